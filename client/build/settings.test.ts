@@ -1,0 +1,35 @@
+import { describe, expect, it } from 'vitest';
+import { analyticsScriptUrl, contentSecurityPolicy, readBuildSettings } from './settings';
+
+describe('build settings', () => {
+  it('leaves analytics off unless both host and site id are set', () => {
+    const cases: Array<[Record<string, string>, string | null]> = [
+      [{}, null],
+      [{ VITE_ANALYTICS_HOST: 'https://stats.example' }, null],
+      [{ VITE_ANALYTICS_WEBSITE_ID: '5f0c3e0a-1111-4222-8333-944444444444' }, null],
+      [
+        { VITE_ANALYTICS_HOST: 'https://stats.example', VITE_ANALYTICS_WEBSITE_ID: '5f0c3e0a-1111-4222-8333-944444444444' },
+        'https://stats.example/script.js',
+      ],
+    ];
+    for (const [env, expected] of cases) expect(analyticsScriptUrl(readBuildSettings(env))).toBe(expected);
+  });
+
+  it('allows scripts only from the own origin by default and adds the analytics origin when set', () => {
+    const base = contentSecurityPolicy(readBuildSettings({}));
+    expect(base).toContain("script-src 'self';");
+    expect(base).not.toContain('unsafe-eval');
+    for (const directive of ["object-src 'none'", "base-uri 'self'", "frame-ancestors 'none'"]) {
+      expect(base).toContain(directive);
+    }
+    const withAnalytics = contentSecurityPolicy(
+      readBuildSettings({ VITE_ANALYTICS_HOST: 'https://stats.example/x', VITE_ANALYTICS_WEBSITE_ID: 'id' }),
+    );
+    expect(withAnalytics).toContain("script-src 'self' https://stats.example;");
+  });
+
+  it('lets the page reach a separately hosted service', () => {
+    const policy = contentSecurityPolicy(readBuildSettings({ VITE_SERVER_BASE_URL: 'http://127.0.0.1:8080' }));
+    expect(policy).toContain("connect-src 'self' http://127.0.0.1:8080");
+  });
+});

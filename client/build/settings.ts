@@ -1,0 +1,58 @@
+// Build-time settings of the client, read from the environment with the embedded defaults.
+// The runtime module client/core/config.ts sees the same values through import.meta.env.
+
+export interface BuildSettings {
+  serverBaseUrl: string;
+  analyticsHost: string;
+  analyticsWebsiteId: string;
+}
+
+export function readBuildSettings(env: Record<string, string | undefined>): BuildSettings {
+  return {
+    serverBaseUrl: env.VITE_SERVER_BASE_URL ?? '',
+    analyticsHost: env.VITE_ANALYTICS_HOST ?? '',
+    analyticsWebsiteId: env.VITE_ANALYTICS_WEBSITE_ID ?? '',
+  };
+}
+
+/** The page-view counter is loaded only when both its host and its site id are set. */
+export function analyticsScriptUrl(settings: BuildSettings): string | null {
+  if (!settings.analyticsHost || !settings.analyticsWebsiteId) return null;
+  return new URL('/script.js', settings.analyticsHost).href;
+}
+
+function originOf(url: string): string | null {
+  try {
+    return new URL(url).origin;
+  } catch {
+    return null;
+  }
+}
+
+/**
+ * The Content-Security-Policy sent with the page by the server and the desktop host.
+ * Scripts come only from the page's own origin (plus the analytics host when configured);
+ * message HTML is hostile, and this is the wall behind the sanitiser.
+ */
+export function contentSecurityPolicy(settings: BuildSettings): string {
+  const scriptOrigins = ["'self'"];
+  const analytics = analyticsScriptUrl(settings);
+  if (analytics) scriptOrigins.push(originOf(analytics)!);
+  const connectOrigins = ["'self'"];
+  const server = originOf(settings.serverBaseUrl);
+  if (server) connectOrigins.push(server);
+  if (analytics) connectOrigins.push(originOf(analytics)!);
+  return [
+    "default-src 'self'",
+    `script-src ${scriptOrigins.join(' ')}`,
+    // Message bodies carry inline style attributes and remote or embedded pictures.
+    "style-src 'self' 'unsafe-inline'",
+    "img-src 'self' data: blob: https: http:",
+    "font-src 'self' data:",
+    `connect-src ${connectOrigins.join(' ')}`,
+    "worker-src 'self' blob:",
+    "object-src 'none'",
+    "base-uri 'self'",
+    "frame-ancestors 'none'",
+  ].join('; ');
+}

@@ -28,8 +28,9 @@ describe('build settings', () => {
     expect(withAnalytics).toContain("script-src 'self' https://stats.example;");
   });
 
-  it('lets the page reach a separately hosted service', () => {
-    const policy = contentSecurityPolicy(readBuildSettings({ VITE_SERVER_BASE_URL: 'http://127.0.0.1:8080' }));
-    expect(policy).toContain("connect-src 'self' http://127.0.0.1:8080");
+  it('lets the page reach the local service from the desktop scheme, and a separately hosted one', () => {
+    expect(contentSecurityPolicy(readBuildSettings({}))).toContain("connect-src 'self' http://127.0.0.1:8080;");
+    const policy = contentSecurityPolicy(readBuildSettings({ VITE_SERVER_BASE_URL: 'https://api.example.org/base' }));
+    expect(policy).toContain("connect-src 'self' https://api.example.org http://127.0.0.1:8080;");
   });
 });

@@ -3,6 +3,8 @@
 
 export interface BuildSettings {
   serverBaseUrl: string;
+  /** The service a page loaded from the desktop host's own scheme talks to. */
+  desktopServerUrl: string;
   analyticsHost: string;
   analyticsWebsiteId: string;
 }
@@ -10,6 +12,7 @@ export interface BuildSettings {
 export function readBuildSettings(env: Record<string, string | undefined>): BuildSettings {
   return {
     serverBaseUrl: env.VITE_SERVER_BASE_URL ?? '',
+    desktopServerUrl: env.VITE_DESKTOP_SERVER_URL ?? 'http://127.0.0.1:8080',
     analyticsHost: env.VITE_ANALYTICS_HOST ?? '',
     analyticsWebsiteId: env.VITE_ANALYTICS_WEBSITE_ID ?? '',
   };
@@ -39,8 +42,10 @@ export function contentSecurityPolicy(settings: BuildSettings): string {
   const analytics = analyticsScriptUrl(settings);
   if (analytics) scriptOrigins.push(originOf(analytics)!);
   const connectOrigins = ["'self'"];
-  const server = originOf(settings.serverBaseUrl);
-  if (server) connectOrigins.push(server);
+  for (const url of [settings.serverBaseUrl, settings.desktopServerUrl]) {
+    const origin = originOf(url);
+    if (origin && !connectOrigins.includes(origin)) connectOrigins.push(origin);
+  }
   if (analytics) connectOrigins.push(originOf(analytics)!);
   return [
     "default-src 'self'",

@@ -3,6 +3,7 @@ import { fileURLToPath } from 'node:url';
 import { loadEnv, type Plugin } from 'vite';
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
+import wasm from 'vite-plugin-wasm';
 import { analyticsScriptUrl, contentSecurityPolicy, readBuildSettings, type BuildSettings } from './build/settings.ts';
 
 const clientDir = fileURLToPath(new URL('.', import.meta.url));
@@ -38,7 +39,8 @@ export default defineConfig(({ mode }) => {
     root: clientDir,
     base: '/',
     publicDir: false,
-    plugins: [react(), pageDocument(settings)],
+    // The curve library is WebAssembly.
+    plugins: [react(), wasm(), pageDocument(settings)],
     build: {
       outDir: 'dist',
       emptyOutDir: true,

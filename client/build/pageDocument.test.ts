@@ -45,6 +45,6 @@ describe('the release build of the page', () => {
     expect(html).toMatch(
       /<script defer src="https:\/\/stats\.example\.org\/script\.js" data-website-id="0b6f7a36-4a4e-4f7e-9d8c-1f2e3d4c5b6a"><\/script>/,
     );
-    expect(policy).toContain("script-src 'self' https://stats.example.org;");
+    expect(policy).toContain("script-src 'self' 'wasm-unsafe-eval' https://stats.example.org;");
   });
 });

@@ -17,15 +17,15 @@ describe('build settings', () => {
 
   it('allows scripts only from the own origin by default and adds the analytics origin when set', () => {
     const base = contentSecurityPolicy(readBuildSettings({}));
-    expect(base).toContain("script-src 'self';");
-    expect(base).not.toContain('unsafe-eval');
+    expect(base).toContain("script-src 'self' 'wasm-unsafe-eval';");
+    expect(base).not.toContain("'unsafe-eval'");
     for (const directive of ["object-src 'none'", "base-uri 'self'", "frame-ancestors 'none'"]) {
       expect(base).toContain(directive);
     }
     const withAnalytics = contentSecurityPolicy(
       readBuildSettings({ VITE_ANALYTICS_HOST: 'https://stats.example/x', VITE_ANALYTICS_WEBSITE_ID: 'id' }),
     );
-    expect(withAnalytics).toContain("script-src 'self' https://stats.example;");
+    expect(withAnalytics).toContain("script-src 'self' 'wasm-unsafe-eval' https://stats.example;");
   });
 
   it('lets the page reach the local service from the desktop scheme, and a separately hosted one', () => {

@@ -38,7 +38,8 @@ function originOf(url: string): string | null {
  * message HTML is hostile, and this is the wall behind the sanitiser.
  */
 export function contentSecurityPolicy(settings: BuildSettings): string {
-  const scriptOrigins = ["'self'"];
+  // 'wasm-unsafe-eval' lets the curve library compile its WebAssembly; it allows no JavaScript eval.
+  const scriptOrigins = ["'self'", "'wasm-unsafe-eval'"];
   const analytics = analyticsScriptUrl(settings);
   if (analytics) scriptOrigins.push(originOf(analytics)!);
   const connectOrigins = ["'self'"];

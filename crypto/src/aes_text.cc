@@ -29,7 +29,7 @@ Bytes key_from_password(std::string_view password) {
 
 Iv fresh_iv() {
   const Bytes random = random_bytes(Iv{}.size());
-  Iv iv;
+  Iv iv{};
   std::copy(random.begin(), random.end(), iv.begin());
   return iv;
 }

@@ -36,6 +36,7 @@ Request to_request(const httplib::Request& in) {
   if (question != std::string::npos) out.query = in.target.substr(question + 1);
   for (const auto& [name, value] : in.headers) out.headers.emplace(name, value);
   out.body = in.body;
+  out.remote_address = in.remote_addr;
   return out;
 }
 

@@ -23,6 +23,7 @@ struct Request {
   std::string query;   // as sent, without the '?'
   Headers headers;
   std::string body;
+  std::string remote_address;  // the peer's IP address, e.g. "127.0.0.1"
 
   std::optional<std::string_view> header(std::string_view name) const;
 };

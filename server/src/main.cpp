@@ -1,18 +1,33 @@
 // velmor-server: the Velmor Mail service. See --help for its options.
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <variant>
 #include <vector>
 
+#include "account_settings.h"
+#include "accounts.h"
+#include "addresses.h"
+#include "api_routes.h"
 #include "http_adapter.h"
+#include "http_captcha_verifier.h"
 #include "options.h"
+#include "products.h"
+#include "rate_limiter.h"
 #include "router.h"
+#include "secret_box.h"
+#include "sessions.h"
+#include "sqlite_store.h"
 #include "stop_on_signal.h"
+#include "two_factor.h"
 
 namespace {
 
@@ -41,6 +56,17 @@ bool prepare_data_dir(const fs::path& directory) {
   return true;
 }
 
+// The first line of the file, without its line break; nullopt when it cannot be read or is empty.
+std::optional<std::string> read_secret(const fs::path& file) {
+  std::ifstream in(file);
+  std::string secret;
+  if (!in || !std::getline(in, secret) || secret.empty()) return std::nullopt;
+  return secret;
+}
+
+// "scheme://authority" of an http(s) address.
+std::string origin_of(const std::string& url) { return url.substr(0, url.find('/', url.find("://") + 3)); }
+
 int serve(const Options& options) {
   if (!prepare_data_dir(options.data_dir)) return kExitFailure;
   if (!fs::exists(options.client_dir / "index.html")) {
@@ -48,8 +74,28 @@ int serve(const Options& options) {
               << " (build it with npm run build:client); pages will answer 404\n";
   }
 
-  const Router router(CorsPolicy(options.allowed_origins), ApiRouter(), ClientFiles(options.client_dir));
-  HttpServer server([&router](const Request& request) { return router.handle(request); });
+  std::unique_ptr<HttpCaptchaVerifier> captcha;
+  if (!options.captcha_secret_file.empty()) {
+    const auto secret = read_secret(options.captcha_secret_file);
+    if (!secret) {
+      std::cerr << "velmor-server: cannot read a captcha secret from " << options.captcha_secret_file << "\n";
+      return kExitFailure;
+    }
+    captcha = std::make_unique<HttpCaptchaVerifier>(options.captcha_verify_url, *secret);
+  }
+
+  SqliteStore store(options.data_dir);
+  const SecretBox secret_box(options.data_dir);
+  RateLimiter limiter;
+  Sessions sessions(store, std::chrono::seconds(options.session_lifetime_seconds));
+  TwoFactor two_factor(store, secret_box, limiter, options.mail_domain);
+  Accounts accounts(store, sessions, two_factor, limiter, captcha.get());
+  Addresses addresses(store, options.mail_domain, captcha.get());
+  AccountSettings settings(store);
+
+  // Built once the port is known, before the server runs: the checkout needs the public address.
+  std::optional<Router> router;
+  HttpServer server([&router](const Request& request) { return router->handle(request); });
   // Before the server starts its threads, so that they all leave the signals to the waiter.
   const StopOnSignal stop_on_signal([&server] { server.stop(); });
 
@@ -59,9 +105,21 @@ int serve(const Options& options) {
     return kExitFailure;
   }
   const std::string address = "http://" + ListenAddress{options.listen.host, *port}.to_string();
-  std::cerr << "velmor-server: mail domain " << options.mail_domain << ", public address "
-            << (options.public_url.empty() ? address : options.public_url) << ", data in " << options.data_dir
-            << "\n";
+  const std::string public_url = options.public_url.empty() ? address : options.public_url;
+
+  auto return_origins = options.allowed_origins;
+  return_origins.push_back(origin_of(public_url));
+  return_origins.push_back(address);
+  Products products(store, options.mail_domain, public_url, return_origins);
+  const ApiServices services{accounts, sessions, two_factor, addresses, settings, products,
+                             limiter,  RateLimit{static_cast<double>(options.auth_limit_per_minute),
+                                                 std::chrono::seconds(60)},
+                             captcha.get()};
+  router.emplace(CorsPolicy(options.allowed_origins), build_api(services), CheckoutPages(products),
+                 ClientFiles(options.client_dir));
+
+  std::cerr << "velmor-server: mail domain " << options.mail_domain << ", public address " << public_url
+            << ", data in " << options.data_dir << (captcha ? ", captcha on" : "") << "\n";
   std::cout << "listening on " << address << std::endl;
 
   return server.run() ? EXIT_SUCCESS : kExitFailure;

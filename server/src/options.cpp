@@ -68,6 +68,13 @@ bool is_public_url(std::string_view text) {
   return false;
 }
 
+std::optional<long long> parse_positive(std::string_view text) {
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
+  return value;
+}
+
 std::filesystem::path default_data_dir(const Environment& environment) {
   // XDG says to ignore a relative XDG_DATA_HOME.
   if (!environment.xdg_data_home.empty() && environment.xdg_data_home.front() == '/') {
@@ -102,6 +109,20 @@ std::optional<OptionsError> apply(Options& options, bool& origins_given, std::st
     if (!is_public_url(value)) return invalid(name, "an http:// or https:// address", value);
     options.public_url = value;
     while (options.public_url.ends_with('/')) options.public_url.pop_back();
+  } else if (name == "--captcha-secret-file") {
+    if (value.empty()) return invalid(name, "a file", value);
+    options.captcha_secret_file = value;
+  } else if (name == "--captcha-verify-url") {
+    if (!is_public_url(value)) return invalid(name, "an http:// or https:// address", value);
+    options.captcha_verify_url = value;
+  } else if (name == "--session-lifetime") {
+    const auto seconds = parse_positive(value);
+    if (!seconds) return invalid(name, "a number of seconds above 0", value);
+    options.session_lifetime_seconds = *seconds;
+  } else if (name == "--auth-limit") {
+    const auto limit = parse_positive(value);
+    if (!limit || *limit > 1000000) return invalid(name, "a number of attempts from 1 to 1000000", value);
+    options.auth_limit_per_minute = static_cast<int>(*limit);
   } else {  // --allow-origin
     if (!is_origin(value)) return invalid(name, "an origin such as velmor://app (scheme and host, no path)", value);
     if (!origins_given) options.allowed_origins.clear();
@@ -111,8 +132,9 @@ std::optional<OptionsError> apply(Options& options, bool& origins_given, std::st
   return std::nullopt;
 }
 
-constexpr std::string_view kValueOptions[] = {"--listen",      "--data-dir",   "--client-dir",
-                                              "--mail-domain", "--public-url", "--allow-origin"};
+constexpr std::string_view kValueOptions[] = {
+    "--listen",         "--data-dir",           "--client-dir",       "--mail-domain", "--public-url",
+    "--allow-origin",   "--captcha-secret-file", "--captcha-verify-url", "--session-lifetime", "--auth-limit"};
 
 }  // namespace
 
@@ -163,6 +185,16 @@ The Velmor Mail service: the /v1 API and the web client under /app.
   --public-url URL       the address users reach the service at (default http://HOST:PORT)
   --allow-origin ORIGIN  an origin allowed to call the API from a browser; repeatable
                          (default velmor://app, the desktop host)
+  --captcha-secret-file FILE
+                         check captcha answers at sign-up and alias creation with the
+                         secret in FILE (default: none, no captcha is asked for)
+  --captcha-verify-url URL
+                         the captcha provider's verification address
+                         (default https://api.hcaptcha.com/siteverify)
+  --session-lifetime SECONDS
+                         how long a sign-in lasts (default 2592000, 30 days)
+  --auth-limit N         sign-in, sign-up, name check, recovery and two-factor attempts
+                         allowed per client address and minute, for each (default 20)
   --help                 show this help
 )";
 }

@@ -22,6 +22,10 @@ struct Options {
   std::string mail_domain = "velmor.test";
   std::string public_url;  // empty: http:// and the bound listen address
   std::vector<std::string> allowed_origins{"velmor://app"};
+  std::filesystem::path captcha_secret_file;  // empty: sign-up and aliases ask for no captcha
+  std::string captcha_verify_url = "https://api.hcaptcha.com/siteverify";
+  long long session_lifetime_seconds = 30LL * 24 * 60 * 60;
+  int auth_limit_per_minute = 20;  // per client address, on each group of sign-in and account requests
 };
 
 struct ShowHelp {};

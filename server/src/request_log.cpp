@@ -24,7 +24,7 @@ std::string loggable_path(std::string_view target) {
     } else {
       logged += percent_encode_invisible(segment);
     }
-    key_follows = segment == "/encrypted-content";
+    key_follows = segment == "/encrypted-content" || segment == "/checkout";
     path.remove_prefix(segment.size());
   }
   if (cut) logged += "...";

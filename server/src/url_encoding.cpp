@@ -1,5 +1,7 @@
 #include "url_encoding.h"
 
+#include <algorithm>
+
 namespace velmor::server {
 
 namespace {
@@ -29,6 +31,18 @@ std::optional<std::string> percent_decode(std::string_view text) {
     i += 2;
   }
   return decoded;
+}
+
+std::optional<std::string> query_parameter(std::string_view query, std::string_view name) {
+  while (!query.empty()) {
+    const auto pair = query.substr(0, query.find('&'));
+    const auto equals = pair.find('=');
+    if (pair.substr(0, equals) == name) {
+      return percent_decode(equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1));
+    }
+    query.remove_prefix(std::min(pair.size() + 1, query.size()));
+  }
+  return std::nullopt;
 }
 
 std::string percent_encode_invisible(std::string_view text) {

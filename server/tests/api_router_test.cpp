@@ -25,7 +25,7 @@ class ApiRouterTest : public ::testing::Test {
   }
 
   Response call(std::string method, std::string path) const {
-    return router_.handle(Request{std::move(method), std::move(path), {}, {}, {}});
+    return router_.handle(Request{std::move(method), std::move(path), {}, {}, {}, {}});
   }
 
   ApiRouter router_;

@@ -25,6 +25,9 @@ TEST(ParseOptionsTest, DefaultsMatchTheEmbeddedSetup) {
   EXPECT_EQ(options.mail_domain, "velmor.test");
   EXPECT_EQ(options.public_url, "");
   EXPECT_EQ(options.allowed_origins, std::vector<std::string>{"velmor://app"});
+  EXPECT_EQ(options.captcha_secret_file, "");
+  EXPECT_EQ(options.session_lifetime_seconds, 30 * 24 * 3600);
+  EXPECT_EQ(options.auth_limit_per_minute, 20);
 }
 
 TEST(ParseOptionsTest, DataDirectoryFallsBackToHome) {
@@ -37,7 +40,9 @@ TEST(ParseOptionsTest, DataDirectoryFallsBackToHome) {
 TEST(ParseOptionsTest, ReadsEveryOption) {
   const auto options = parse_valid({"--listen=0.0.0.0:0", "--data-dir", "/d", "--client-dir=/c", "--mail-domain",
                                     "mail.example.org", "--public-url", "https://mail.example.org/", "--allow-origin",
-                                    "http://localhost:5173", "--allow-origin=velmor://app"});
+                                    "http://localhost:5173", "--allow-origin=velmor://app", "--captcha-secret-file",
+                                    "/secret", "--captcha-verify-url", "http://127.0.0.1:9/verify",
+                                    "--session-lifetime", "60", "--auth-limit=5"});
   EXPECT_EQ(options.listen.host, "0.0.0.0");
   EXPECT_EQ(options.listen.port, 0);
   EXPECT_EQ(options.data_dir, "/d");
@@ -45,6 +50,10 @@ TEST(ParseOptionsTest, ReadsEveryOption) {
   EXPECT_EQ(options.mail_domain, "mail.example.org");
   EXPECT_EQ(options.public_url, "https://mail.example.org");
   EXPECT_EQ(options.allowed_origins, (std::vector<std::string>{"http://localhost:5173", "velmor://app"}));
+  EXPECT_EQ(options.captcha_secret_file, "/secret");
+  EXPECT_EQ(options.captcha_verify_url, "http://127.0.0.1:9/verify");
+  EXPECT_EQ(options.session_lifetime_seconds, 60);
+  EXPECT_EQ(options.auth_limit_per_minute, 5);
 }
 
 TEST(ParseOptionsTest, ListenAcceptsBracketedIpv6) {
@@ -80,6 +89,12 @@ TEST(ParseOptionsTest, RejectsInvalidValues) {
       {"--allow-origin", "null"},
       {"--allow-origin", "http://velmor.test/"},
       {"--allow-origin", "http://velmor.test/path"},
+      {"--captcha-secret-file", ""},
+      {"--captcha-verify-url", "siteverify"},
+      {"--session-lifetime", "0"},
+      {"--session-lifetime", "1h"},
+      {"--auth-limit", "-1"},
+      {"--auth-limit", "1000001"},
       {"--listen"},
       {"--unknown"},
       {"positional"},

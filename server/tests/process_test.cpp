@@ -43,7 +43,8 @@ TEST(ServerOptionsTest, HelpListsEveryOption) {
   const auto result = run_server({"--help"});
   EXPECT_EQ(result.exit_code, 0);
   for (const char* option : {"--listen", "--data-dir", "--client-dir", "--mail-domain", "--public-url",
-                             "--allow-origin", "--help"}) {
+                             "--allow-origin", "--captcha-secret-file", "--captcha-verify-url", "--session-lifetime",
+                             "--auth-limit", "--help"}) {
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
   }
 }
@@ -90,17 +91,18 @@ using RequestLogTest = ServiceTest;
 TEST_F(RequestLogTest, LogsEachRequestWithoutSecrets) {
   ASSERT_TRUE(client().Get("/mailbox/INBOX?token=QUERY-SECRET", {{"Authorization", "Bearer HEADER-SECRET"}}));
   ASSERT_TRUE(client().Get("/app/encrypted-content/PATH-SECRET"));
-  ASSERT_TRUE(client().Post("/v1/auth/sign-in", R"({"password":"BODY-SECRET"})", "application/json"));
+  ASSERT_TRUE(
+      client().Post("/v1/auth/sign-in", R"({"username":"nobody.here","password":"BODY-SECRET"})", "application/json"));
 
   // The line is written once the answer went out, so give it a moment.
   std::string log;
-  for (int attempt = 0; attempt < 200 && log.find("POST /v1/auth/sign-in 404") == std::string::npos; ++attempt) {
+  for (int attempt = 0; attempt < 200 && log.find("POST /v1/auth/sign-in 401") == std::string::npos; ++attempt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     log = server_->log();
   }
   EXPECT_NE(log.find("GET /mailbox/INBOX 200 "), std::string::npos) << log;
   EXPECT_NE(log.find("GET /app/encrypted-content/[key] 302 "), std::string::npos) << log;
-  EXPECT_NE(log.find("POST /v1/auth/sign-in 404 "), std::string::npos) << log;
+  EXPECT_NE(log.find("POST /v1/auth/sign-in 401 "), std::string::npos) << log;
   for (const char* secret : {"QUERY-SECRET", "HEADER-SECRET", "PATH-SECRET", "BODY-SECRET"}) {
     EXPECT_EQ(log.find(secret), std::string::npos) << secret;
   }

@@ -1,4 +1,4 @@
-// The /v1 API over real HTTP. No endpoint exists yet: every path answers the JSON error shape.
+// The /v1 API over real HTTP: paths without an endpoint answer the JSON error shape.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ TEST_F(ServeApiTest, UnknownEndpointsAnswerNotFoundAsJson) {
       {"GET /v1/nope", http.Get("/v1/nope", auth)},
       {"GET /v1", http.Get("/v1", auth)},
       {"GET /v1/mailboxes?search=x", http.Get("/v1/mailboxes?search=x", auth)},
-      {"POST /v1/auth/sign-in", http.Post("/v1/auth/sign-in", auth, R"({"username":"a"})", "application/json")},
+      {"POST /v1/auth/nope", http.Post("/v1/auth/nope", auth, R"({"username":"a"})", "application/json")},
       {"PATCH /v1/mailboxes/1", http.Patch("/v1/mailboxes/1", auth, R"({"path":"x"})", "application/json")},
       {"DELETE /v1/mailboxes/1", http.Delete("/v1/mailboxes/1", auth)},
       {"OPTIONS /v1/nope", http.Options("/v1/nope")},

@@ -9,7 +9,7 @@
 
 namespace velmor::server::testing {
 
-std::string raw_get(int port, std::string_view target) {
+std::string raw_request(int port, std::string_view method, std::string_view target) {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) throw std::runtime_error("socket failed");
   const timeval timeout{5, 0};
@@ -21,7 +21,8 @@ std::string raw_get(int port, std::string_view target) {
   std::string answer;
   if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
     const std::string request =
-        "GET " + std::string(target) + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+        std::string(method) + " " + std::string(target) +
+        " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
       char buffer[4096];
       ssize_t got = 0;
@@ -31,6 +32,8 @@ std::string raw_get(int port, std::string_view target) {
   close(fd);
   return answer;
 }
+
+std::string raw_get(int port, std::string_view target) { return raw_request(port, "GET", target); }
 
 std::string raw_header(std::string_view answer, std::string_view name) {
   const auto headers_end = answer.find("\r\n\r\n");

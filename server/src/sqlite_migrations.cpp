@@ -1,0 +1,135 @@
+#include "sqlite_migrations.h"
+
+#include <array>
+#include <string>
+
+#include "store.h"
+
+namespace velmor::server {
+
+namespace {
+
+struct Migration {
+  int version;
+  const char* sql;
+};
+
+// Append only: a migration that has shipped never changes.
+constexpr std::array kMigrations{
+    Migration{1, R"sql(
+CREATE TABLE accounts (
+  id INTEGER PRIMARY KEY,
+  username TEXT NOT NULL UNIQUE COLLATE NOCASE,
+  name TEXT NOT NULL,
+  password_hash TEXT NOT NULL,
+  encrypted_seed_phrase TEXT NOT NULL,
+  public_key TEXT NOT NULL,
+  time_format TEXT NOT NULL DEFAULT '24h',
+  timezone TEXT NOT NULL DEFAULT '',
+  timezone_auto INTEGER NOT NULL DEFAULT 1,
+  authenticator_app TEXT NOT NULL DEFAULT '',
+  hidden_aliases TEXT NOT NULL DEFAULT '[]',
+  mailbox_positions TEXT NOT NULL DEFAULT '[]',
+  required_2fa INTEGER NOT NULL DEFAULT 0,
+  totp_secret TEXT NOT NULL DEFAULT '',
+  totp_pending_secret TEXT NOT NULL DEFAULT '',
+  totp_last_step INTEGER NOT NULL DEFAULT 0,
+  free_aliases_created INTEGER NOT NULL DEFAULT 0,
+  created_at INTEGER NOT NULL
+);
+CREATE INDEX accounts_by_public_key ON accounts(public_key);
+
+CREATE TABLE sessions (
+  id TEXT PRIMARY KEY,
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  token_hash TEXT NOT NULL UNIQUE,
+  user_agent TEXT NOT NULL,
+  country TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  last_activity INTEGER NOT NULL,
+  expires_at INTEGER NOT NULL
+);
+CREATE INDEX sessions_by_account ON sessions(account_id);
+
+-- One namespace for every address of the mail domain: main addresses, aliases, short addresses.
+CREATE TABLE addresses (
+  id INTEGER PRIMARY KEY,
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  local_part TEXT NOT NULL UNIQUE COLLATE NOCASE,
+  name TEXT NOT NULL,
+  note TEXT,
+  active INTEGER NOT NULL DEFAULT 1,
+  main INTEGER NOT NULL DEFAULT 0,
+  public_key TEXT NOT NULL,
+  derive_path INTEGER,
+  subscription_ended INTEGER,
+  price_id TEXT,
+  created_at INTEGER NOT NULL
+);
+CREATE INDEX addresses_by_account ON addresses(account_id);
+
+-- Messages of the next schema version refer to (mailbox id, uid); next_uid numbers them.
+CREATE TABLE mailboxes (
+  id INTEGER PRIMARY KEY,
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  path TEXT NOT NULL,
+  next_uid INTEGER NOT NULL DEFAULT 1,
+  created_at INTEGER NOT NULL,
+  UNIQUE (account_id, path)
+);
+
+CREATE TABLE autoreplies (
+  account_id INTEGER PRIMARY KEY REFERENCES accounts(id) ON DELETE CASCADE,
+  record TEXT NOT NULL
+);
+
+CREATE TABLE devices (
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  device_id TEXT NOT NULL,
+  push_token TEXT NOT NULL,
+  platform TEXT NOT NULL,
+  notifications TEXT NOT NULL,
+  updated_at INTEGER NOT NULL,
+  PRIMARY KEY (account_id, device_id)
+);
+
+CREATE TABLE reservations (
+  id TEXT PRIMARY KEY,
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  local_part TEXT NOT NULL COLLATE NOCASE,
+  name TEXT NOT NULL,
+  public_key TEXT NOT NULL,
+  derive_path INTEGER NOT NULL,
+  price_id TEXT NOT NULL,
+  period_days INTEGER NOT NULL,
+  success_url TEXT NOT NULL,
+  cancel_url TEXT NOT NULL,
+  state TEXT NOT NULL,
+  expires_at INTEGER NOT NULL
+);
+CREATE INDEX reservations_by_local_part ON reservations(local_part);
+)sql"},
+};
+
+int user_version(SqliteDatabase& db) {
+  auto statement = db.prepare("PRAGMA user_version");
+  return statement.step() ? static_cast<int>(statement.integer(0)) : 0;
+}
+
+}  // namespace
+
+void migrate(SqliteDatabase& db) {
+  const int current = user_version(db);
+  if (current > kMigrations.back().version) {
+    throw StorageError("the database has schema version " + std::to_string(current) + ", newer than this server knows");
+  }
+  for (const auto& migration : kMigrations) {
+    if (migration.version <= current) continue;
+    SqliteTransaction transaction(db);
+    db.execute(migration.sql);
+    db.execute("PRAGMA user_version = " + std::to_string(migration.version));
+    transaction.commit();
+  }
+}
+
+}  // namespace velmor::server

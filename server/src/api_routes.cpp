@@ -9,6 +9,9 @@ ApiRouter build_api(const ApiServices& services) {
   add_address_routes(router, services);
   add_settings_routes(router, services);
   add_product_routes(router, services);
+  add_message_routes(router, services);
+  add_mailbox_routes(router, services);
+  add_submit_routes(router, services);
   return router;
 }
 

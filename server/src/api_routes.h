@@ -4,6 +4,10 @@
 #include "account_settings.h"
 #include "accounts.h"
 #include "addresses.h"
+#include "contacts.h"
+#include "mail_submit.h"
+#include "mailboxes.h"
+#include "messages.h"
 #include "api_router.h"
 #include "products.h"
 #include "rate_limiter.h"
@@ -19,6 +23,10 @@ struct ApiServices {
   Addresses& addresses;
   AccountSettings& settings;
   Products& products;
+  Mailboxes& mailboxes;
+  Messages& messages;
+  MailSubmit& submit;
+  Contacts& contacts;
   RateLimiter& limiter;
   // Attempts per client address on each of sign-in, sign-up, name check, recovery and two-factor.
   RateLimit client_limit;
@@ -34,5 +42,9 @@ void add_profile_routes(ApiRouter& router, const ApiServices& services);
 void add_address_routes(ApiRouter& router, const ApiServices& services);
 void add_settings_routes(ApiRouter& router, const ApiServices& services);
 void add_product_routes(ApiRouter& router, const ApiServices& services);
+// Before the mailbox routes: "/v1/mailboxes/messages" would match "/v1/mailboxes/{id}".
+void add_message_routes(ApiRouter& router, const ApiServices& services);
+void add_mailbox_routes(ApiRouter& router, const ApiServices& services);
+void add_submit_routes(ApiRouter& router, const ApiServices& services);
 
 }  // namespace velmor::server

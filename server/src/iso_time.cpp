@@ -56,6 +56,33 @@ bool is_iso_time(std::string_view text) {
   return false;
 }
 
+std::optional<std::int64_t> parse_iso_time(std::string_view text) {
+  if (!is_iso_time(text)) return std::nullopt;
+  const auto number = [text](std::size_t at, std::size_t count) {
+    int value = 0;
+    for (std::size_t i = at; i < at + count; ++i) value = value * 10 + (text[i] - '0');
+    return value;
+  };
+  std::tm parts{};
+  parts.tm_year = number(0, 4) - 1900;
+  parts.tm_mon = number(5, 2) - 1;
+  parts.tm_mday = number(8, 2);
+  parts.tm_hour = number(11, 2);
+  parts.tm_min = number(14, 2);
+  std::size_t at = 16;
+  if (text[at] == ':') {
+    parts.tm_sec = number(at + 1, 2);
+    at += 3;
+    while (at < text.size() && (text[at] == '.' || (text[at] >= '0' && text[at] <= '9'))) ++at;
+  }
+  std::int64_t seconds = timegm(&parts);
+  if (text[at] != 'Z') {
+    const int offset = (number(at + 1, 2) * 60 + number(at + 4, 2)) * 60;
+    seconds += text[at] == '+' ? -offset : offset;
+  }
+  return seconds;
+}
+
 std::int64_t unix_now() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }

@@ -92,6 +92,10 @@ int serve(const Options& options) {
   Accounts accounts(store, sessions, two_factor, limiter, captcha.get());
   Addresses addresses(store, options.mail_domain, captcha.get());
   AccountSettings settings(store);
+  Mailboxes mailboxes(store);
+  Messages messages(store);
+  MailSubmit submit(store, store, options.mail_domain);
+  Contacts contacts(store, store, options.mail_domain);
 
   // Built once the port is known, before the server runs: the checkout needs the public address.
   std::optional<Router> router;
@@ -111,9 +115,18 @@ int serve(const Options& options) {
   return_origins.push_back(origin_of(public_url));
   return_origins.push_back(address);
   Products products(store, options.mail_domain, public_url, return_origins);
-  const ApiServices services{accounts, sessions, two_factor, addresses, settings, products,
-                             limiter,  RateLimit{static_cast<double>(options.auth_limit_per_minute),
-                                                 std::chrono::seconds(60)},
+  const ApiServices services{accounts,
+                             sessions,
+                             two_factor,
+                             addresses,
+                             settings,
+                             products,
+                             mailboxes,
+                             messages,
+                             submit,
+                             contacts,
+                             limiter,
+                             RateLimit{static_cast<double>(options.auth_limit_per_minute), std::chrono::seconds(60)},
                              captcha.get()};
   router.emplace(CorsPolicy(options.allowed_origins), build_api(services), CheckoutPages(products),
                  ClientFiles(options.client_dir));

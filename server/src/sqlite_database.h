@@ -34,6 +34,7 @@ class SqliteStatement {
   SqliteStatement& bind(int index, const std::string& value) { return bind(index, std::string_view(value)); }
   SqliteStatement& bind(int index, const char* value) { return bind(index, std::string_view(value)); }
   SqliteStatement& bind(int index, std::nullopt_t);
+  SqliteStatement& bind_blob(int index, std::string_view bytes);
   template <class T>
   SqliteStatement& bind(int index, const std::optional<T>& value) {
     return value ? bind(index, *value) : bind(index, std::nullopt);
@@ -58,6 +59,7 @@ class SqliteStatement {
   std::string text(int column) const;
   std::optional<std::int64_t> optional_integer(int column) const;
   std::optional<std::string> optional_text(int column) const;
+  std::string blob(int column) const;
 
  private:
   sqlite3* db_;

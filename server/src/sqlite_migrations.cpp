@@ -109,6 +109,108 @@ CREATE TABLE reservations (
 );
 CREATE INDEX reservations_by_local_part ON reservations(local_part);
 )sql"},
+    Migration{2, R"sql(
+-- One row per stored copy: every recipient account and the sender hold their own. A move changes
+-- mailbox_id and uid but keeps the row, so attachments, the search index and draft references follow.
+CREATE TABLE messages (
+  id INTEGER PRIMARY KEY,
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  mailbox_id INTEGER NOT NULL REFERENCES mailboxes(id) ON DELETE CASCADE,
+  uid INTEGER NOT NULL,
+  thread TEXT NOT NULL,
+  address_id TEXT,
+  sender TEXT NOT NULL,
+  to_list TEXT NOT NULL,
+  cc_list TEXT NOT NULL,
+  bcc_list TEXT NOT NULL,
+  subject TEXT NOT NULL,
+  intro TEXT NOT NULL,
+  html TEXT NOT NULL,
+  text TEXT NOT NULL,
+  date TEXT NOT NULL,
+  idate INTEGER NOT NULL,
+  seen INTEGER NOT NULL DEFAULT 0,
+  flagged INTEGER NOT NULL DEFAULT 0,
+  encrypted INTEGER NOT NULL DEFAULT 0,
+  encryption_type TEXT NOT NULL DEFAULT '',
+  secret TEXT NOT NULL DEFAULT '',
+  encrypted_content TEXT,
+  draft_id INTEGER REFERENCES messages(id) ON DELETE SET NULL,
+  UNIQUE (mailbox_id, uid)
+);
+CREATE INDEX messages_by_date ON messages(mailbox_id, idate, uid);
+CREATE INDEX messages_by_thread ON messages(account_id, thread);
+CREATE INDEX messages_by_draft ON messages(draft_id);
+
+-- Counts kept by the database itself, so that the mailbox list and a page's total cost no scan.
+ALTER TABLE mailboxes ADD COLUMN total INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE mailboxes ADD COLUMN unseen INTEGER NOT NULL DEFAULT 0;
+CREATE TRIGGER messages_count_insert AFTER INSERT ON messages BEGIN
+  UPDATE mailboxes SET total = total + 1, unseen = unseen + (new.seen = 0) WHERE id = new.mailbox_id;
+END;
+CREATE TRIGGER messages_count_delete AFTER DELETE ON messages BEGIN
+  UPDATE mailboxes SET total = total - 1, unseen = unseen - (old.seen = 0) WHERE id = old.mailbox_id;
+END;
+CREATE TRIGGER messages_count_update AFTER UPDATE OF mailbox_id, seen ON messages BEGIN
+  UPDATE mailboxes SET total = total - 1, unseen = unseen - (old.seen = 0) WHERE id = old.mailbox_id;
+  UPDATE mailboxes SET total = total + 1, unseen = unseen + (new.seen = 0) WHERE id = new.mailbox_id;
+END;
+
+CREATE TABLE attachments (
+  message_id INTEGER NOT NULL REFERENCES messages(id) ON DELETE CASCADE,
+  id TEXT NOT NULL,
+  filename TEXT NOT NULL,
+  content_type TEXT NOT NULL,
+  size INTEGER NOT NULL,
+  disposition TEXT NOT NULL,
+  cid TEXT NOT NULL,
+  content BLOB NOT NULL,
+  PRIMARY KEY (message_id, id)
+);
+
+-- Subject, addresses, names and plain text of each message row (same rowid). Trigrams match any
+-- substring of three characters or more, punctuation included.
+CREATE VIRTUAL TABLE message_search USING fts5(content, tokenize = 'trigram');
+CREATE TRIGGER messages_unindex AFTER DELETE ON messages BEGIN
+  DELETE FROM message_search WHERE rowid = old.id;
+END;
+
+CREATE TABLE encrypted_contents (
+  key TEXT PRIMARY KEY,
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  sender TEXT NOT NULL,
+  recipients TEXT NOT NULL,
+  content TEXT NOT NULL,
+  hint TEXT NOT NULL,
+  expires_at INTEGER NOT NULL
+);
+
+-- Mail for other domains, kept until a relay is configured.
+CREATE TABLE outbound (
+  id INTEGER PRIMARY KEY,
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  message_id INTEGER REFERENCES messages(id) ON DELETE SET NULL,
+  recipient TEXT NOT NULL,
+  link_token TEXT,
+  created_at INTEGER NOT NULL
+);
+
+CREATE TABLE correspondents (
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  address TEXT NOT NULL COLLATE NOCASE,
+  name TEXT NOT NULL,
+  last_used INTEGER NOT NULL,
+  PRIMARY KEY (account_id, address)
+);
+
+-- Senders already answered automatically, per period start.
+CREATE TABLE autoreplies_sent (
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  sender TEXT NOT NULL COLLATE NOCASE,
+  period_start TEXT NOT NULL,
+  PRIMARY KEY (account_id, sender, period_start)
+);
+)sql"},
 };
 
 int user_version(SqliteDatabase& db) {

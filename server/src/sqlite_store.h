@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "sqlite_database.h"
+#include "mail_store.h"
 #include "store.h"
 
 namespace velmor::server {
@@ -11,7 +12,7 @@ namespace velmor::server {
 // The Store in one SQLite file ("velmor.sqlite3" in the data directory), migrated on opening.
 //
 // Thread-safety: one connection, serialised by a mutex; every method may be called concurrently.
-class SqliteStore final : public Store {
+class SqliteStore final : public Store, public MailStore {
  public:
   static constexpr const char* kFileName = "velmor.sqlite3";
 
@@ -57,10 +58,39 @@ class SqliteStore final : public Store {
   PaymentResult pay_reservation(const std::string& id, std::int64_t now, std::int64_t ended) override;
   bool cancel_reservation(const std::string& id, std::int64_t now) override;
 
+  std::vector<Mailbox> list_mailboxes(AccountId account_id) override;
+  std::optional<Mailbox> find_mailbox(AccountId account_id, MailboxId id) override;
+  std::optional<Mailbox> find_mailbox_by_path(AccountId account_id, const std::string& path) override;
+  std::optional<Mailbox> create_mailbox(AccountId account_id, const std::string& path, std::int64_t now) override;
+  MailboxWrite rename_mailbox(AccountId account_id, MailboxId id, const std::string& path) override;
+  bool delete_mailbox(AccountId account_id, MailboxId id) override;
+
+  std::optional<MessagePage> list_messages(AccountId account_id, const MessageQuery& query) override;
+  std::optional<StoredMessage> find_message(AccountId account_id, MessageRef ref) override;
+  std::optional<AttachmentFile> find_attachment(AccountId account_id, MessageRef ref,
+                                                const std::string& attachment_id) override;
+  std::vector<StoredMessage> thread_messages(AccountId account_id, const std::string& thread) override;
+  void update_messages(AccountId account_id, const MessageSelection& selection, const MessageChange& change) override;
+  std::optional<std::vector<MessageRef>> move_messages(AccountId account_id, const MessageSelection& selection,
+                                                       MailboxId destination) override;
+  bool delete_message(AccountId account_id, MessageRef ref) override;
+
+  std::vector<MessageRef> deliver(const Delivery& delivery, std::int64_t now) override;
+  std::optional<EncryptedContent> find_encrypted_content(const std::string& key) override;
+  std::vector<OutboundMail> outbound_mail(AccountId account_id) override;
+
+  std::vector<Correspondent> suggestions(AccountId account_id, const std::string& prefix, int limit) override;
+  bool mark_autoreplied(AccountId account_id, const std::string& sender, const std::string& period) override;
+
  private:
   // Callers hold mutex_.
   bool name_free_locked(const std::string& local_part, std::int64_t now, const std::string& except_reservation);
   std::optional<Address> owned_address(AccountId account_id, const std::string& id);
+  bool owns_mailbox(AccountId account_id, MailboxId id);
+  std::vector<StoredMessage> read_messages(SqliteStatement& rows);
+  std::optional<std::int64_t> message_row(AccountId account_id, MessageRef ref);
+  std::vector<std::int64_t> selected_rows(AccountId account_id, const MessageSelection& selection);
+  Uid take_uid(MailboxId mailbox);
 
   std::mutex mutex_;
   SqliteDatabase db_;

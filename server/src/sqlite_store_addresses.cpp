@@ -1,6 +1,7 @@
 // Addresses, settings records and short-address reservations of SqliteStore.
 #include <string>
 
+#include "decimal_id.h"
 #include "sqlite_store.h"
 
 namespace velmor::server {
@@ -25,17 +26,6 @@ Address read_address(const SqliteStatement& row) {
   address.subscription_ended = row.optional_integer(9);
   address.price_id = row.optional_text(10);
   return address;
-}
-
-// A row id as the API writes it: decimal digits without a leading zero, so "07" or "7x" name nothing.
-std::optional<std::int64_t> parse_row_id(const std::string& text) {
-  if (text.empty() || text.size() > 18 || text.front() == '0') return std::nullopt;
-  std::int64_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
 }
 
 Reservation read_reservation(const SqliteStatement& row) {
@@ -67,7 +57,7 @@ std::vector<Address> SqliteStore::list_addresses(AccountId account_id) {
 }
 
 std::optional<Address> SqliteStore::owned_address(AccountId account_id, const std::string& id) {
-  const auto number = parse_row_id(id);
+  const auto number = parse_decimal_id(id);
   if (!number) return std::nullopt;
   auto row = db_.prepare(kAddressColumns + "WHERE id = ? AND account_id = ?");
   row.bind_all(*number, account_id);
@@ -118,7 +108,7 @@ std::optional<Address> SqliteStore::update_address(AccountId account_id, const s
   if (change.note) found->note = *change.note;
   if (change.active) found->active = *change.active;
   db_.prepare("UPDATE addresses SET name = ?, note = ?, active = ? WHERE id = ?")
-      .bind_all(found->name, found->note, found->active, *parse_row_id(found->id))
+      .bind_all(found->name, found->note, found->active, *parse_decimal_id(found->id))
       .run();
   if (found->main && change.name) {
     db_.prepare("UPDATE accounts SET name = ? WHERE id = ?").bind_all(found->name, account_id).run();
@@ -130,7 +120,7 @@ std::optional<Address> SqliteStore::update_address(AccountId account_id, const s
 bool SqliteStore::delete_address(AccountId account_id, const std::string& id) {
   std::lock_guard lock(mutex_);
   SqliteTransaction transaction(db_);
-  const auto number = parse_row_id(id);
+  const auto number = parse_decimal_id(id);
   if (!number) return false;
   db_.prepare("DELETE FROM addresses WHERE id = ? AND account_id = ? AND main = 0").bind_all(*number, account_id).run();
   const bool deleted = db_.changes() == 1;

@@ -21,10 +21,10 @@ TEST_F(ServeApiTest, UnknownEndpointsAnswerNotFoundAsJson) {
   } cases[] = {
       {"GET /v1/nope", http.Get("/v1/nope", auth)},
       {"GET /v1", http.Get("/v1", auth)},
-      {"GET /v1/mailboxes?search=x", http.Get("/v1/mailboxes?search=x", auth)},
+      {"GET /v1/folders?search=x", http.Get("/v1/folders?search=x", auth)},
       {"POST /v1/auth/nope", http.Post("/v1/auth/nope", auth, R"({"username":"a"})", "application/json")},
-      {"PATCH /v1/mailboxes/1", http.Patch("/v1/mailboxes/1", auth, R"({"path":"x"})", "application/json")},
-      {"DELETE /v1/mailboxes/1", http.Delete("/v1/mailboxes/1", auth)},
+      {"PATCH /v1/folders/1", http.Patch("/v1/folders/1", auth, R"({"path":"x"})", "application/json")},
+      {"DELETE /v1/folders/1", http.Delete("/v1/folders/1", auth)},
       {"OPTIONS /v1/nope", http.Options("/v1/nope")},
   };
   for (const auto& [label, result] : cases) {

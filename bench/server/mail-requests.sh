@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Message endpoints under load: fills one Inbox with COUNT messages (default 100000) through the storage
+# layer, starts the server on that data, and measures the first page, searches, 50 concurrent clients
+# and submits (bench/server/mail_load.cc). Builds nothing: it runs what scripts/build produced.
+#
+# Usage: bench/server/mail-requests.sh [BUILD_DIR]
+#   BUILD_DIR   default build (an optimised build gives the figures worth recording)
+#   COUNT       messages in the Inbox, default 100000
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+build="${1:-build}"
+count="${COUNT:-100000}"
+server="$build/server/velmor-server"
+load="$build/bench/server/velmor_mail_load"
+[ -x "$server" ] || { echo "bench: no server binary at $server (run scripts/build)" >&2; exit 1; }
+[ -x "$load" ] || { echo "bench: no load program at $load (build the velmor_mail_load target)" >&2; exit 1; }
+
+work="$(mktemp -d)"
+server_pid=""
+cleanup() {
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$work/data"
+start=$(date +%s)
+token="$("$load" seed "$work/data" "$count")"
+echo "seeded $count messages in $(( $(date +%s) - start )) s"
+
+: >"$work/stdout"
+"$server" --listen 127.0.0.1:0 --data-dir "$work/data" --client-dir "$work" >"$work/stdout" 2>/dev/null &
+server_pid=$!
+address=""
+for _ in $(seq 100); do
+  address="$(sed -n 's/^listening on //p' "$work/stdout")"
+  [ -n "$address" ] && break
+  sleep 0.05
+done
+[ -n "$address" ] || { echo "bench: the server did not start" >&2; exit 1; }
+echo "velmor-server $address, $(nproc) cores"
+"$load" measure "${address##*:}" "$token"

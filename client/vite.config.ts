@@ -4,13 +4,21 @@ import { loadEnv, type Plugin } from 'vite';
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import wasm from 'vite-plugin-wasm';
-import { analyticsScriptUrl, contentSecurityPolicy, readBuildSettings, type BuildSettings } from './build/settings.ts';
+import {
+  analyticsScriptUrl,
+  contentSecurityPolicy,
+  pushWorkerScript,
+  readBuildSettings,
+  type BuildSettings,
+} from './build/settings.ts';
 
 const clientDir = fileURLToPath(new URL('.', import.meta.url));
 
 /**
  * Page document extras: the analytics tag (only when configured), the favicon also at "/favicon.ico",
- * and the policy file that the server and the desktop host send as Content-Security-Policy.
+ * the policy file that the server and the desktop host send as Content-Security-Policy, and the push
+ * worker at the root and under "public/" (the page registers it from "/app/public/…", and the
+ * hosting hands "/app/<file>" the client's file of that name).
  */
 function pageDocument(settings: BuildSettings): Plugin {
   return {
@@ -27,10 +35,24 @@ function pageDocument(settings: BuildSettings): Plugin {
       ];
     },
     generateBundle() {
-      this.emitFile({ type: 'asset', fileName: 'favicon.ico', source: readFileSync(`${clientDir}assets/favicon.ico`) });
+      const favicon = readFileSync(`${clientDir}assets/favicon.ico`);
+      this.emitFile({ type: 'asset', fileName: 'favicon.ico', source: favicon });
+      this.emitFile({ type: 'asset', fileName: 'public/favicon.ico', source: favicon });
+      const worker = pushWorkerScript(
+        readFileSync(`${clientDir}assets/firebase-messaging-sw.js`, 'utf8'),
+        settings,
+        firebaseVersion(),
+      );
+      this.emitFile({ type: 'asset', fileName: 'firebase-messaging-sw.js', source: worker });
+      this.emitFile({ type: 'asset', fileName: 'public/firebase-messaging-sw.js', source: worker });
       this.emitFile({ type: 'asset', fileName: 'content-security-policy', source: contentSecurityPolicy(settings) });
     },
   };
+}
+
+function firebaseVersion(): string {
+  const manifest = readFileSync(fileURLToPath(new URL('../node_modules/firebase/package.json', import.meta.url)), 'utf8');
+  return (JSON.parse(manifest) as { version: string }).version;
 }
 
 export default defineConfig(({ mode }) => {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { analyticsScriptUrl, contentSecurityPolicy, readBuildSettings } from './settings';
+import { analyticsScriptUrl, contentSecurityPolicy, pushWorkerScript, readBuildSettings } from './settings';
 
 describe('build settings', () => {
   it('leaves analytics off unless both host and site id are set', () => {
@@ -32,5 +32,29 @@ describe('build settings', () => {
     expect(contentSecurityPolicy(readBuildSettings({}))).toContain("connect-src 'self' http://127.0.0.1:8080;");
     const policy = contentSecurityPolicy(readBuildSettings({ VITE_SERVER_BASE_URL: 'https://api.example.org/base' }));
     expect(policy).toContain("connect-src 'self' https://api.example.org http://127.0.0.1:8080;");
+  });
+});
+
+describe('outside services in the policy', () => {
+  it('allows the measurement and push origins only when their settings are set', () => {
+    const off = contentSecurityPolicy(readBuildSettings({}));
+    expect(off).not.toContain('googletagmanager');
+    expect(off).not.toContain('googleapis');
+    const on = contentSecurityPolicy(
+      readBuildSettings({ VITE_ANALYTICS_MEASUREMENT_ID: 'G-ABCDEFGH12', VITE_PUSH_API_KEY: 'k'.repeat(39) }),
+    );
+    expect(on).toContain('script-src \'self\' \'wasm-unsafe-eval\' https://www.googletagmanager.com;');
+    expect(on).toMatch(/connect-src [^;]*https:\/\/\*\.google-analytics\.com/);
+    expect(on).toMatch(/connect-src [^;]*https:\/\/fcmregistrations\.googleapis\.com/);
+  });
+});
+
+describe('the push worker script', () => {
+  it('carries the push project, the public address and the SDK version', () => {
+    const template = 'const settings = self.__VELMOR_PUSH_SETTINGS__;';
+    const settings = readBuildSettings({ VITE_PUSH_PROJECT_ID: 'velmor-push', VITE_APP_PUBLIC_URL: 'https://mail.example' });
+    const script = pushWorkerScript(template, settings, '13.2.0');
+    const filled = JSON.parse(script.slice('const settings = '.length, -1));
+    expect(filled).toMatchObject({ config: { projectId: 'velmor-push', apiKey: '' }, publicUrl: 'https://mail.example', sdkVersion: '13.2.0' });
   });
 });

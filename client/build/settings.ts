@@ -7,6 +7,20 @@ export interface BuildSettings {
   desktopServerUrl: string;
   analyticsHost: string;
   analyticsWebsiteId: string;
+  /** Page-view hits of the signed-out pages. */
+  analyticsMeasurementId: string;
+  /** The push project as the worker script needs it; empty values leave push off. */
+  push: {
+    apiKey: string;
+    authDomain: string;
+    projectId: string;
+    storageBucket: string;
+    messagingSenderId: string;
+    appId: string;
+    measurementId: string;
+  };
+  /** The web client's public address, the base of notification targets. */
+  appPublicUrl: string;
 }
 
 export function readBuildSettings(env: Record<string, string | undefined>): BuildSettings {
@@ -15,7 +29,29 @@ export function readBuildSettings(env: Record<string, string | undefined>): Buil
     desktopServerUrl: env.VITE_DESKTOP_SERVER_URL ?? 'http://127.0.0.1:8080',
     analyticsHost: env.VITE_ANALYTICS_HOST ?? '',
     analyticsWebsiteId: env.VITE_ANALYTICS_WEBSITE_ID ?? '',
+    analyticsMeasurementId: env.VITE_ANALYTICS_MEASUREMENT_ID ?? '',
+    push: {
+      apiKey: env.VITE_PUSH_API_KEY ?? '',
+      authDomain: env.VITE_PUSH_AUTH_DOMAIN ?? '',
+      projectId: env.VITE_PUSH_PROJECT_ID ?? '',
+      storageBucket: env.VITE_PUSH_STORAGE_BUCKET ?? '',
+      messagingSenderId: env.VITE_PUSH_SENDER_ID ?? '',
+      appId: env.VITE_PUSH_APP_ID ?? '',
+      measurementId: env.VITE_PUSH_MEASUREMENT_ID ?? '',
+    },
+    appPublicUrl: env.VITE_APP_PUBLIC_URL ?? '',
   };
+}
+
+// Outside services the page talks to once their settings are set.
+const MEASUREMENT_SCRIPT_ORIGIN = 'https://www.googletagmanager.com';
+const MEASUREMENT_COLLECT_ORIGINS = ['https://*.google-analytics.com', 'https://*.analytics.google.com'];
+const PUSH_SERVICE_ORIGINS = ['https://firebaseinstallations.googleapis.com', 'https://fcmregistrations.googleapis.com'];
+
+/** The worker script with its settings filled in. */
+export function pushWorkerScript(template: string, settings: BuildSettings, sdkVersion: string): string {
+  const filled = { config: settings.push, publicUrl: settings.appPublicUrl, sdkVersion };
+  return template.replace('self.__VELMOR_PUSH_SETTINGS__', JSON.stringify(filled));
 }
 
 /** The page-view counter is loaded only when both its host and its site id are set. */
@@ -42,12 +78,15 @@ export function contentSecurityPolicy(settings: BuildSettings): string {
   const scriptOrigins = ["'self'", "'wasm-unsafe-eval'"];
   const analytics = analyticsScriptUrl(settings);
   if (analytics) scriptOrigins.push(originOf(analytics)!);
+  if (settings.analyticsMeasurementId) scriptOrigins.push(MEASUREMENT_SCRIPT_ORIGIN);
   const connectOrigins = ["'self'"];
   for (const url of [settings.serverBaseUrl, settings.desktopServerUrl]) {
     const origin = originOf(url);
     if (origin && !connectOrigins.includes(origin)) connectOrigins.push(origin);
   }
   if (analytics) connectOrigins.push(originOf(analytics)!);
+  if (settings.analyticsMeasurementId) connectOrigins.push(...MEASUREMENT_COLLECT_ORIGINS);
+  if (settings.push.apiKey) connectOrigins.push(...PUSH_SERVICE_ORIGINS);
   return [
     "default-src 'self'",
     `script-src ${scriptOrigins.join(' ')}`,

@@ -1,11 +1,19 @@
-import { DEFAULT_EMAIL_DOMAIN } from './config';
+import { Provider as StoreProvider } from 'react-redux';
+import { AppRouter } from './AppRouter';
+import { UiProvider } from './layout/UiProvider';
+import type { AppStore } from './store/store';
+import { ToastProvider } from './ToastProvider';
 
-/** Placeholder shell until the signed-in and signed-out screens arrive. */
-export function App() {
+/**
+ * The provider stack. Pages declare their own title and meta tags, which React hoists into the
+ * document head.
+ */
+export function App({ store }: { store: AppStore }) {
   return (
-    <main className="app-shell">
-      <h1>Velmor Mail</h1>
-      <p>End-to-end encrypted mail on {DEFAULT_EMAIL_DOMAIN.slice(1)}.</p>
-    </main>
+    <StoreProvider store={store}>
+      <AppRouter />
+      <UiProvider />
+      <ToastProvider />
+    </StoreProvider>
   );
 }

@@ -1,0 +1,47 @@
+import { Avatar } from '../../kit/Avatar';
+import { isMobile } from '../device';
+import { useAppSelector } from '../store/store';
+
+function SearchField() {
+  return <input className="header-search" type="search" placeholder="Search" aria-label="Search" />;
+}
+
+function ProfileMenu() {
+  const profile = useAppSelector((state) => state.user.data);
+  const label = profile?.name || profile?.username || '';
+  return (
+    <div className="header-profile" title={profile?.address ?? undefined}>
+      <Avatar name={label} />
+      <span className="header-profile-name">{label}</span>
+    </div>
+  );
+}
+
+function HeaderMobileContent() {
+  const selectedCount = useAppSelector((state) => state.message.selected.length);
+  const mailbox = useAppSelector((state) => state.mailbox.selected);
+  if (selectedCount > 0) return <div className="header-mobile">Selected: {selectedCount}</div>;
+  return (
+    <div className="header-mobile">
+      <span>{mailbox?.name}</span>
+      {mailbox && mailbox.unseen > 0 ? <span className="header-unseen">{mailbox.unseen}</span> : null}
+    </div>
+  );
+}
+
+/** Top bar of the signed-in area. */
+export function Header() {
+  if (isMobile) {
+    return (
+      <header className="header">
+        <HeaderMobileContent />
+      </header>
+    );
+  }
+  return (
+    <header className="header">
+      <SearchField />
+      <ProfileMenu />
+    </header>
+  );
+}

@@ -1,0 +1,153 @@
+import Cookies from 'js-cookie';
+import { afterEach, describe, expect, it } from 'vitest';
+import { createAppStore } from './store';
+import { composerSlice } from './composerSlice';
+import { messageSlice } from './messageSlice';
+import { resetStore } from './resetStore';
+import { settingsSlice } from './settingsSlice';
+import { uiSlice } from './uiSlice';
+import { userSlice } from './userSlice';
+import type { Message } from '../records';
+
+const KEYS = ['velmor-token', 'velmor-phrases', 'velmor-session-id'];
+
+afterEach(() => {
+  localStorage.clear();
+  for (const key of KEYS) Cookies.remove(key, { path: '/' });
+});
+
+describe('persisted session values', () => {
+  it('restores each value from its cookie first, then from local storage', () => {
+    localStorage.setItem('velmor-token', 'stored-token');
+    localStorage.setItem('velmor-phrases', 'stored-phrases');
+    document.cookie = 'velmor-phrases="cookie%20phrases"; path=/';
+    document.cookie = 'velmor-session-id=; path=/';
+    const { user } = createAppStore().getState();
+    expect(user).toMatchObject({ token: 'stored-token', phrases: 'cookie phrases', session: null, password: null });
+  });
+
+  it('overwrites an existing cookie on sign-in and never creates one', () => {
+    document.cookie = 'velmor-token=old; path=/';
+    const store = createAppStore();
+    store.dispatch(userSlice.actions.setToken('new token;='));
+    store.dispatch(userSlice.actions.setPhrases('enc'));
+    store.dispatch(userSlice.actions.setSession('s1'));
+    expect(Cookies.get('velmor-token')).toBe('new token;=');
+    expect(document.cookie).not.toContain('velmor-phrases');
+    expect(KEYS.map((key) => localStorage.getItem(key))).toEqual(['new token;=', 'enc', 's1']);
+  });
+
+  it('clears the token in the state but keeps it stored when set to empty', () => {
+    localStorage.setItem('velmor-token', 'kept');
+    const store = createAppStore();
+    store.dispatch(userSlice.actions.setToken(''));
+    expect(store.getState().user.token).toBe('');
+    expect(localStorage.getItem('velmor-token')).toBe('kept');
+  });
+});
+
+describe('resetStore', () => {
+  it('signs out: removes the stored values, the password and open dialogs, and keeps sessions', () => {
+    document.cookie = 'velmor-token=t; path=/';
+    const store = createAppStore();
+    store.dispatch(userSlice.actions.setToken('t'));
+    store.dispatch(userSlice.actions.setPhrases('p'));
+    store.dispatch(userSlice.actions.setSession('s'));
+    store.dispatch(userSlice.actions.setPassword('secret'));
+    store.dispatch(userSlice.actions.setIsLoading(true));
+    store.dispatch(uiSlice.actions.verifyPassword({ title: 'Verify' }));
+    store.dispatch(uiSlice.actions.expiredAddress({ address: 'a@velmor.test', period: 3 }));
+    store.dispatch(settingsSlice.actions.setSessions([{ id: 's', userAgent: 'x' }]));
+    store.dispatch(messageSlice.actions.setDitection('down'));
+    store.dispatch(messageSlice.actions.setSearch('hello'));
+
+    store.dispatch(resetStore());
+
+    const state = store.getState();
+    expect(KEYS.map((key) => localStorage.getItem(key))).toEqual([null, null, null]);
+    expect(Cookies.get('velmor-token')).toBeUndefined();
+    expect(state.user).toMatchObject({ token: null, phrases: null, session: null, password: null, isLoading: true, isDeleted: false });
+    expect(Object.values(state.ui.modals).every((entry) => !entry.isOpen)).toBe(true);
+    expect(state.ui.modals.password).toMatchObject({ width: 450, title: '' });
+    expect(state.ui.notifications.expiredAddress.isOpen).toBe(true);
+    expect(state.setting.sessions).toHaveLength(1);
+    expect(state.message).toMatchObject({ search: '', direction: 'down' });
+  });
+
+  it('marks a deleted account', () => {
+    const store = createAppStore();
+    store.dispatch(resetStore({ isDeleted: true }));
+    expect(store.getState().user.isDeleted).toBe(true);
+  });
+});
+
+describe('ui dialogs', () => {
+  it('replaces the whole entry when opening, and restores initial entries on clean', () => {
+    const store = createAppStore();
+    store.dispatch(uiSlice.actions.verifyPassword({ title: 'Unlock' }));
+    expect(store.getState().ui.modals.password).toEqual({ isOpen: true, title: 'Unlock' });
+    store.dispatch(uiSlice.actions.createAddress({ isOpen: false }));
+    expect(store.getState().ui.modals.createAddress).toEqual({ isOpen: false });
+    store.dispatch(uiSlice.actions.clean());
+    expect(store.getState().ui.modals.createAddress).toMatchObject({ isOpen: false, defaultStep: 'type' });
+  });
+});
+
+describe('composer entries', () => {
+  const { createComposer } = composerSlice.actions;
+
+  it('collapses the first open composer when a third opens, and replaces an entry with the same id', () => {
+    const store = createAppStore();
+    store.dispatch(createComposer({ id: 'a' }));
+    store.dispatch(createComposer({ id: 'b' }));
+    store.dispatch(createComposer({ id: 'c' }));
+    const composers = () => store.getState().composer.composers;
+    expect(composers().map((entry) => [entry.id, entry.isCollapsed])).toEqual([
+      ['a', true],
+      ['b', false],
+      ['c', false],
+    ]);
+    store.dispatch(createComposer({ id: 'a', subject: 'again' }));
+    expect(composers().map((entry) => entry.id)).toEqual(['a', 'b', 'c']);
+    expect(composers()[0]).toMatchObject({ isCollapsed: false, defaultValues: { subject: 'again' } });
+    // b and c were open, so b collapsed
+    expect(composers()[1].isCollapsed).toBe(true);
+  });
+
+  it('gives an entry without id a new unique id', () => {
+    const store = createAppStore();
+    store.dispatch(createComposer({}));
+    store.dispatch(createComposer({}));
+    const [first, second] = store.getState().composer.composers;
+    expect(first.id).not.toBe(second.id);
+  });
+});
+
+describe('message list state', () => {
+  const message = (id: number, mailbox: string) => ({ id, mailbox, subject: `m${id}` }) as Message;
+
+  it('matches messages by id and mailbox together', () => {
+    const store = createAppStore();
+    const { addSelected, removeSelected, setData, removeMessages } = messageSlice.actions;
+    store.dispatch(addSelected({ id: 1, mailbox: 'in', thread: 't1' }));
+    store.dispatch(addSelected({ id: 2, mailbox: 'in', thread: 't2' }));
+    store.dispatch(addSelected({ id: 1, mailbox: 'sent', thread: 't1' }));
+    store.dispatch(removeSelected({ id: 1, mailbox: 'in' }));
+    expect(store.getState().message.selected.map((entry) => `${entry.mailbox}/${entry.id}`)).toEqual(['in/2', 'sent/1']);
+
+    store.dispatch(setData({ total: 3, results: [message(1, 'in'), message(1, 'sent'), message(2, 'in')] }));
+    store.dispatch(removeMessages([{ id: 1, mailbox: 'sent' }]));
+    expect(store.getState().message.data.results.map((entry) => `${entry.mailbox}/${entry.id}`)).toEqual(['in/1', 'in/2']);
+  });
+
+  it('keeps direction and the active row on clean', () => {
+    const store = createAppStore();
+    const { setDitection, setActive, setFilter, setIsLoaded, clean } = messageSlice.actions;
+    store.dispatch(setDitection('down'));
+    store.dispatch(setActive(7));
+    store.dispatch(setFilter('unread'));
+    store.dispatch(setIsLoaded(true));
+    store.dispatch(clean());
+    expect(store.getState().message).toMatchObject({ direction: 'down', active: 7, filter: 'all', isLoaded: false });
+  });
+});

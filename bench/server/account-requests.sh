@@ -19,25 +19,10 @@ threads="${THREADS:-2}"
 command -v wrk >/dev/null || { echo "bench: wrk is missing (scripts/install-deps installs it)" >&2; exit 1; }
 [ -x "$server" ] || { echo "bench: no server binary at $server (run scripts/build)" >&2; exit 1; }
 
-work="$(mktemp -d)"
-server_pid=""
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source bench/server/start-server.sh
 
 # The limits per client address would answer 429 to a benchmark from one address; lift them.
-"$server" --listen 127.0.0.1:0 --data-dir "$work/data" --client-dir "$work/no-client" --auth-limit 1000000 \
-  >"$work/stdout" 2>/dev/null &
-server_pid=$!
-address=""
-for _ in $(seq 100); do
-  address="$(sed -n 's/^listening on //p' "$work/stdout")"
-  [ -n "$address" ] && break
-  sleep 0.05
-done
-[ -n "$address" ] || { echo "bench: the server did not start" >&2; exit 1; }
+start_server "$server" --data-dir "$work/data" --client-dir "$work/no-client" --auth-limit 1000000
 
 # An account made by the crypto library from a published test phrase and the password "Passw0rd!".
 digest=e66860546f18cdbbcd86b35e18b525bffc67f772c650cedfe3ff7a0026fa1dee

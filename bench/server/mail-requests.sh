@@ -16,28 +16,13 @@ load="$build/bench/server/velmor_mail_load"
 [ -x "$server" ] || { echo "bench: no server binary at $server (run scripts/build)" >&2; exit 1; }
 [ -x "$load" ] || { echo "bench: no load program at $load (build the velmor_mail_load target)" >&2; exit 1; }
 
-work="$(mktemp -d)"
-server_pid=""
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source bench/server/start-server.sh
 
 mkdir -p "$work/data"
 start=$(date +%s)
 token="$("$load" seed "$work/data" "$count")"
 echo "seeded $count messages in $(( $(date +%s) - start )) s"
 
-: >"$work/stdout"
-"$server" --listen 127.0.0.1:0 --data-dir "$work/data" --client-dir "$work" >"$work/stdout" 2>/dev/null &
-server_pid=$!
-address=""
-for _ in $(seq 100); do
-  address="$(sed -n 's/^listening on //p' "$work/stdout")"
-  [ -n "$address" ] && break
-  sleep 0.05
-done
-[ -n "$address" ] || { echo "bench: the server did not start" >&2; exit 1; }
+start_server "$server" --data-dir "$work/data" --client-dir "$work"
 echo "velmor-server $address, $(nproc) cores"
 "$load" measure "${address##*:}" "$token"

@@ -21,28 +21,12 @@ threads="${THREADS:-1}"
 command -v wrk >/dev/null || { echo "bench: wrk is missing (scripts/install-deps installs it)" >&2; exit 1; }
 [ -x "$server" ] || { echo "bench: no server binary at $server (run scripts/build)" >&2; exit 1; }
 [ -f "$client_dir/index.html" ] || { echo "bench: no client build in $client_dir (run scripts/build)" >&2; exit 1; }
-asset="$(cd "$client_dir" && find assets -name '*.js' | sort | head -n 1)"
+asset="$(cd "$client_dir" && find assets -name 'index-*.js' | sort | head -n 1)"
 [ -n "$asset" ] || { echo "bench: no script under $client_dir/assets" >&2; exit 1; }
 
-work="$(mktemp -d)"
-server_pid=""
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source bench/server/start-server.sh
 
-: >"$work/stdout"
-# The request log goes to /dev/null: one line per request would otherwise be measured as terminal output.
-"$server" --listen 127.0.0.1:0 --data-dir "$work/data" --client-dir "$client_dir" >"$work/stdout" 2>/dev/null &
-server_pid=$!
-address=""
-for _ in $(seq 100); do
-  address="$(sed -n 's/^listening on //p' "$work/stdout")"
-  [ -n "$address" ] && break
-  sleep 0.05
-done
-[ -n "$address" ] || { echo "bench: the server did not start" >&2; exit 1; }
+start_server "$server" --data-dir "$work/data" --client-dir "$client_dir"
 
 echo "velmor-server $address, $(nproc) cores, wrk -t$threads -c$connections -d$duration"
 for path in /app "/$asset"; do

@@ -1,24 +1,13 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import type { BrowserContext, Page } from 'playwright-core';
 import { createAccount, storeSession } from './support/account';
-import { collectPageErrors, launchChromium, saveScreenshot } from './support/browser';
-import { startServer, type RunningServer } from './support/server';
+import { collectPageErrors, saveScreenshot } from './support/browser';
+import { useServiceAndBrowser } from './support/journey';
 
-let server: RunningServer;
-let browser: Browser;
-
-beforeAll(async () => {
-  server = await startServer();
-  browser = await launchChromium();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const journey = useServiceAndBrowser();
 
 async function freshPage(): Promise<{ context: BrowserContext; page: Page }> {
-  const context = await browser.newContext();
+  const context = await journey.browser.newContext();
   return { context, page: await context.newPage() };
 }
 
@@ -39,7 +28,7 @@ describe('start-up without a session', () => {
   ])('%s shows sign-in', async (_name, path) => {
     const { context, page } = await freshPage();
     const errors = collectPageErrors(page);
-    await page.goto(`${server.url}${path}`);
+    await page.goto(`${journey.server.url}${path}`);
     await expect.poll(() => pathOf(page), SOON).toBe('/auth/sign-in');
     await expect.poll(() => page.getByRole('heading', { name: 'Sign in' }).count(), SOON).toBe(1);
     expect(errors).toEqual([]);
@@ -49,10 +38,10 @@ describe('start-up without a session', () => {
 
 describe('the signed-in area', () => {
   it('keeps the offline notice until the browser is back online', async () => {
-    const account = await createAccount(server.url);
+    const account = await createAccount(journey.server.url);
     const { context, page } = await freshPage();
-    await storeSession(page, server.url, account);
-    await page.goto(`${server.url}/app/mailbox/loading`);
+    await storeSession(page, journey.server.url, account);
+    await page.goto(`${journey.server.url}/app/mailbox/loading`);
     const notice = page.getByText('You are offline. Velmor Mail is reconnecting to the internet');
     await context.setOffline(true);
     await expect.poll(() => notice.count(), SOON).toBe(1);
@@ -69,10 +58,10 @@ describe('the signed-in area', () => {
   });
 
   it('registers no push worker while the push settings are empty', async () => {
-    const account = await createAccount(server.url);
+    const account = await createAccount(journey.server.url);
     const { context, page } = await freshPage();
-    await storeSession(page, server.url, account);
-    await page.goto(`${server.url}/app/mailbox/loading`);
+    await storeSession(page, journey.server.url, account);
+    await page.goto(`${journey.server.url}/app/mailbox/loading`);
     await page.waitForTimeout(1000);
     expect(await page.evaluate(async () => (await navigator.serviceWorker.getRegistrations()).length)).toBe(0);
     await context.close();
@@ -81,7 +70,7 @@ describe('the signed-in area', () => {
 
 describe('the push worker script', () => {
   it.each(['/firebase-messaging-sw.js', '/app/public/firebase-messaging-sw.js'])('is served at %s', async (path) => {
-    const response = await fetch(`${server.url}${path}`);
+    const response = await fetch(`${journey.server.url}${path}`);
     expect(response.status).toBe(200);
     expect(response.headers.get('content-type')).toContain('javascript');
     expect(await response.text()).toContain("addEventListener('notificationclick'");

@@ -1,21 +1,10 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
 import { api, createAccount, storeSession, type Account } from './support/account';
-import { collectPageErrors, launchChromium, saveScreenshot } from './support/browser';
-import { startServer, type RunningServer } from './support/server';
+import { collectPageErrors, saveScreenshot } from './support/browser';
+import { useServiceAndBrowser } from './support/journey';
 
-let server: RunningServer;
-let browser: Browser;
-
-beforeAll(async () => {
-  server = await startServer();
-  browser = await launchChromium();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const journey = useServiceAndBrowser();
 
 // Redraws after an answer can take a moment on a busy machine; one poll is 10 s on top.
 const SOON = { timeout: 5_000 };
@@ -23,15 +12,15 @@ const SOON = { timeout: 5_000 };
 const ONE_POLL = { timeout: 14_000, interval: 250 };
 
 async function inboxId(account: Account): Promise<string> {
-  const { data } = await api<{ results: { id: string; path: string }[] }>(server.url, 'GET', '/mailboxes', {
+  const { data } = await api<{ results: { id: string; path: string }[] }>(journey.server.url, 'GET', '/mailboxes', {
     token: account.accessToken,
   });
   return data.results.find((mailbox) => mailbox.path === 'INBOX')!.id;
 }
 
 async function signedInPage(account: Account, path: string): Promise<{ page: Page; visited: string[]; errors: string[] }> {
-  const page = await (await browser.newContext()).newPage();
-  await storeSession(page, server.url, account);
+  const page = await (await journey.browser.newContext()).newPage();
+  await storeSession(page, journey.server.url, account);
   const visited: string[] = [];
   const errors = collectPageErrors(page);
   page.on('framenavigated', (frame) => {
@@ -39,13 +28,13 @@ async function signedInPage(account: Account, path: string): Promise<{ page: Pag
     // the router's own state updates re-report the current address
     if (frame === page.mainFrame() && visited.at(-1) !== path) visited.push(path);
   });
-  await page.goto(`${server.url}${path}`);
+  await page.goto(`${journey.server.url}${path}`);
   return { page, visited, errors };
 }
 
 async function sendToSelf(account: Account, subject: string) {
   const self = { address: account.address, name: account.address };
-  const { status } = await api(server.url, 'POST', '/messages/submit', {
+  const { status } = await api(journey.server.url, 'POST', '/messages/submit', {
     token: account.accessToken,
     body: { from: self, to: [self], cc: [], bcc: [], subject, html: `<p>${subject}</p>`, attachments: [], captcha: '' },
   });
@@ -54,7 +43,7 @@ async function sendToSelf(account: Account, subject: string) {
 
 describe('entering the signed-in area', () => {
   it('goes from sign-in through /mailbox/loading to the inbox', async () => {
-    const account = await createAccount(server.url);
+    const account = await createAccount(journey.server.url);
     const inbox = await inboxId(account);
     const { page, visited, errors } = await signedInPage(account, '/app/auth/sign-in');
     await expect.poll(() => new URL(page.url()).pathname, SOON).toBe(`/mailbox/${inbox}`);
@@ -68,7 +57,7 @@ describe('entering the signed-in area', () => {
   });
 
   it('replaces a mailbox id it does not know by the inbox', async () => {
-    const account = await createAccount(server.url);
+    const account = await createAccount(journey.server.url);
     const inbox = await inboxId(account);
     const { page } = await signedInPage(account, '/app/mailbox/no-such-mailbox');
     await expect.poll(() => new URL(page.url()).pathname, SOON).toBe(`/mailbox/${inbox}`);
@@ -78,7 +67,7 @@ describe('entering the signed-in area', () => {
 
 describe('the mailbox poll', () => {
   it('shows new mail after the next poll', async () => {
-    const account = await createAccount(server.url);
+    const account = await createAccount(journey.server.url);
     const inbox = await inboxId(account);
     const { page } = await signedInPage(account, `/app/mailbox/${inbox}`);
     const rows = page.getByRole('list', { name: 'Messages' }).getByRole('listitem');
@@ -90,11 +79,11 @@ describe('the mailbox poll', () => {
   });
 
   it('signs the user out within one poll once the token is revoked', async () => {
-    const account = await createAccount(server.url);
+    const account = await createAccount(journey.server.url);
     const inbox = await inboxId(account);
     const { page } = await signedInPage(account, `/app/mailbox/${inbox}`);
     await expect.poll(() => page.getByRole('heading', { name: 'Inbox' }).count(), SOON).toBe(1);
-    const logout = await api(server.url, 'POST', '/auth/logout', {
+    const logout = await api(journey.server.url, 'POST', '/auth/logout', {
       token: account.accessToken,
       body: { sessions: [account.sessionId] },
     });

@@ -1,25 +1,13 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser } from 'playwright-core';
-import { collectPageErrors, launchChromium, saveScreenshot } from './support/browser';
-import { startServer, type RunningServer } from './support/server';
+import { describe, expect, it } from 'vitest';
+import { collectPageErrors, saveScreenshot } from './support/browser';
+import { useServiceAndBrowser } from './support/journey';
 
-let server: RunningServer;
-let browser: Browser;
-
-beforeAll(async () => {
-  server = await startServer();
-  browser = await launchChromium();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const journey = useServiceAndBrowser();
 
 describe('the page document', () => {
   it('carries the head the client and the desktop host rely on', async () => {
-    const page = await browser.newPage();
-    await page.goto(`${server.url}/app`);
+    const page = await journey.browser.newPage();
+    await page.goto(`${journey.server.url}/app`);
     const head = await page.evaluate(() => {
       const meta = (selector: string) => document.querySelector<HTMLMetaElement>(selector)?.content;
       const icon = document.querySelector<HTMLLinkElement>('link[rel="icon"]');
@@ -65,12 +53,12 @@ describe('the page document', () => {
   });
 
   it('renders the client under its content security policy without errors', async () => {
-    const page = await browser.newPage();
+    const page = await journey.browser.newPage();
     const errors = collectPageErrors(page);
-    const response = await page.goto(`${server.url}/app`);
+    const response = await page.goto(`${journey.server.url}/app`);
     expect(response!.headers()['content-security-policy']).toContain("script-src 'self'");
     await expect.poll(() => page.locator('#root').innerText()).toContain('Velmor Mail');
-    const favicon = await page.request.get(`${server.url}/favicon.ico`);
+    const favicon = await page.request.get(`${journey.server.url}/favicon.ico`);
     expect(favicon.ok()).toBe(true);
     await saveScreenshot(page, 'client-page');
     expect(errors).toEqual([]);
@@ -78,9 +66,9 @@ describe('the page document', () => {
   });
 
   it('hands links carrying /app to the client with the route and query intact', async () => {
-    const page = await browser.newPage();
+    const page = await journey.browser.newPage();
     // The service's answer, before the client's router acts on the route.
-    const response = await page.goto(`${server.url}/app/mailbox/inbox?period=365&address=a`);
+    const response = await page.goto(`${journey.server.url}/app/mailbox/inbox?period=365&address=a`);
     const landed = new URL(response!.url());
     expect(landed.pathname + landed.search).toBe('/mailbox/inbox?period=365&address=a');
     expect(await response!.text()).toContain('<div id="root"></div>');

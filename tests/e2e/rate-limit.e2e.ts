@@ -1,34 +1,22 @@
 // A server of its own: exhausting the sign-in limit would stop every other journey's sign-in.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
 import { api } from './support/account';
-import { launchChromium, saveScreenshot } from './support/browser';
-import { startServer, type RunningServer } from './support/server';
+import { saveScreenshot } from './support/browser';
+import { useServiceAndBrowser } from './support/journey';
 
-let server: RunningServer;
-let browser: Browser;
-
-beforeAll(async () => {
-  server = await startServer();
-  browser = await launchChromium();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const journey = useServiceAndBrowser();
 
 describe('a rate-limited answer', () => {
   it('shows "Too many requests. Try again later" and leaves the page as it was', async () => {
     // Spend this client's sign-in attempts; the page shares its loopback address.
     let status = 0;
     for (let attempt = 0; attempt < 100 && status !== 429; attempt++) {
-      ({ status } = await api(server.url, 'POST', '/auth/sign-in', { body: { username: 'nobody', password: 'x' } }));
+      ({ status } = await api(journey.server.url, 'POST', '/auth/sign-in', { body: { username: 'nobody', password: 'x' } }));
     }
     expect(status).toBe(429);
 
-    const page = await browser.newPage();
-    await page.goto(`${server.url}/app/auth/sign-in`);
+    const page = await journey.browser.newPage();
+    await page.goto(`${journey.server.url}/app/auth/sign-in`);
     await page.getByLabel('Username').fill('nobody');
     await page.getByLabel('Password').fill('wrong');
     await page.getByRole('button', { name: 'Sign in' }).click();

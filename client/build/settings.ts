@@ -1,5 +1,15 @@
-// Build-time settings of the client, read from the environment with the embedded defaults.
-// The runtime module client/core/config.ts sees the same values through import.meta.env.
+// Settings of the client that both its build (page, policy, push worker) and its runtime
+// (client/core/config.ts, through import.meta.env) read: one place for their names and defaults.
+
+export interface PushProjectConfig {
+  apiKey: string;
+  authDomain: string;
+  projectId: string;
+  storageBucket: string;
+  messagingSenderId: string;
+  appId: string;
+  measurementId: string;
+}
 
 export interface BuildSettings {
   serverBaseUrl: string;
@@ -10,15 +20,7 @@ export interface BuildSettings {
   /** Page-view hits of the signed-out pages. */
   analyticsMeasurementId: string;
   /** The push project as the worker script needs it; empty values leave push off. */
-  push: {
-    apiKey: string;
-    authDomain: string;
-    projectId: string;
-    storageBucket: string;
-    messagingSenderId: string;
-    appId: string;
-    measurementId: string;
-  };
+  push: PushProjectConfig;
   /** The web client's public address, the base of notification targets. */
   appPublicUrl: string;
 }

@@ -30,7 +30,7 @@ describe('start-up without a session', () => {
     const errors = collectPageErrors(page);
     await page.goto(`${journey.server.url}${path}`);
     await expect.poll(() => pathOf(page), SOON).toBe('/auth/sign-in');
-    await expect.poll(() => page.getByRole('heading', { name: 'Sign in' }).count(), SOON).toBe(1);
+    await expect.poll(() => page.getByRole('heading', { name: 'Welcome back to Velmor Mail!' }).count(), SOON).toBe(1);
     expect(errors).toEqual([]);
     await context.close();
   });

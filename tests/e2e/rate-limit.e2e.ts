@@ -17,9 +17,10 @@ describe('a rate-limited answer', () => {
 
     const page = await journey.browser.newPage();
     await page.goto(`${journey.server.url}/app/auth/sign-in`);
-    await page.getByLabel('Username').fill('nobody');
-    await page.getByLabel('Password').fill('wrong');
-    await page.getByRole('button', { name: 'Sign in' }).click();
+    await page.getByLabel('Email address').fill('nobody');
+    await page.getByRole('button', { name: 'Submit' }).click();
+    await page.getByLabel('Your password').fill('wrong');
+    await page.getByRole('button', { name: 'Sign In', exact: true }).click();
     await expect.poll(() => page.getByText('Too many requests. Try again later').count(), { timeout: 5_000 }).toBe(1);
     await saveScreenshot(page, 'rate-limit-toast');
     expect(new URL(page.url()).pathname).toBe('/auth/sign-in');

@@ -1,0 +1,143 @@
+import { execFileSync } from 'node:child_process';
+import { describe, expect, it } from 'vitest';
+import type { BrowserContext, Page, Request } from 'playwright-core';
+import { isValidPhrase, PHRASE_WORDS } from '../../client/crypto/phrase';
+import { decryptSeedPhrase } from '../../client/crypto/phraseKey';
+import { api, createAccount, type Account } from './support/account';
+import { collectPageErrors, saveScreenshot } from './support/browser';
+import { useServiceAndBrowser } from './support/journey';
+
+const journey = useServiceAndBrowser();
+const SOON = { timeout: 10_000 };
+
+async function openSignIn(query = ''): Promise<{ context: BrowserContext; page: Page; signIns: Request[] }> {
+  const context = await journey.browser.newContext();
+  const page = await context.newPage();
+  const signIns: Request[] = [];
+  page.on('request', (request) => {
+    if (request.method() === 'POST' && /\/v1\/auth\/sign-in/.test(request.url())) signIns.push(request);
+  });
+  await page.goto(`${journey.server.url}/app/auth/sign-in${query}`);
+  return { context, page, signIns };
+}
+
+async function enterPassword(page: Page, username: string, password: string) {
+  await page.getByLabel('Email address').fill(username);
+  await page.getByRole('button', { name: 'Submit' }).click();
+  await page.getByLabel('Your password').fill(password);
+  await page.getByRole('button', { name: 'Sign In', exact: true }).click();
+}
+
+const inMailbox = (page: Page) => new URL(page.url()).pathname.includes('/mailbox/');
+const storedToken = (page: Page) => page.evaluate(() => localStorage.getItem('velmor-token'));
+
+/** The authenticator code of the time step `ahead` steps from now. */
+function totp(secret: string, ahead = 0): string {
+  const at = Math.floor(Date.now() / 1000) + 30 * ahead;
+  return execFileSync('oathtool', ['--totp', '--base32', `--now=@${at}`, secret], { encoding: 'utf8' }).trim();
+}
+
+async function withTwoFactor(account: Account): Promise<string> {
+  const setup = await api<{ secret: string }>(journey.server.url, 'POST', '/auth/2fa/totp', { token: account.accessToken });
+  expect(setup.status).toBe(200);
+  const verified = await api(journey.server.url, 'PUT', '/auth/2fa/totp', {
+    token: account.accessToken,
+    body: { token: totp(setup.data.secret) },
+  });
+  expect(verified.status).toBe(200);
+  return setup.data.secret;
+}
+
+describe('password sign-in', () => {
+  it('sends the lower-cased name and the digest of the trimmed password, then lands in the mailbox', async () => {
+    const account = await createAccount(journey.server.url);
+    const { context, page, signIns } = await openSignIn();
+    const errors = collectPageErrors(page);
+    await enterPassword(page, account.username.toUpperCase(), `  ${account.password} `);
+    await expect.poll(() => inMailbox(page), SOON).toBe(true);
+
+    const body = signIns[0].postDataJSON();
+    expect(body.username).toBe(account.username);
+    expect(body).not.toHaveProperty('token2fa');
+    expect(await storedToken(page)).toBeTruthy();
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it('shows "Incorrect password or username" under the password and keeps the values', async () => {
+    const account = await createAccount(journey.server.url);
+    const { context, page } = await openSignIn();
+    await enterPassword(page, account.username, 'not-the-password');
+    await expect.poll(() => page.getByText('Incorrect password or username').count(), SOON).toBe(1);
+    await saveScreenshot(page, 'sign-in-wrong-password');
+    expect(await page.getByLabel('Your password').inputValue()).toBe('not-the-password');
+    expect(await storedToken(page)).toBeNull();
+    await context.close();
+  });
+
+  it('opened with error=found shows the name with "Incorrect username"', async () => {
+    const { context, page } = await openSignIn('?username=Lost.Name&error=found');
+    await expect.poll(() => page.getByText('Incorrect username').count(), SOON).toBe(1);
+    expect(await page.getByLabel('Email address').inputValue()).toBe('lost.name');
+    await context.close();
+  });
+});
+
+describe('two-factor sign-in', () => {
+  it('asks for the method, refuses a wrong code and accepts the authenticator code', async () => {
+    const account = await createAccount(journey.server.url);
+    const secret = await withTwoFactor(account);
+    const { context, page, signIns } = await openSignIn();
+    await enterPassword(page, account.username, account.password);
+
+    await expect.poll(() => page.getByText('Code from Authenticator').count(), SOON).toBe(1);
+    await page.getByRole('button', { name: 'Continue' }).click();
+    const code = page.getByLabel('2FA code from authenticator');
+    await code.fill('12a34');
+    expect(await code.inputValue()).toBe('1234');
+    await page.getByRole('button', { name: 'Sign in', exact: true }).click();
+    await expect.poll(() => page.getByText('The code must have at least 6 characters').count(), SOON).toBe(1);
+
+    const wrong = totp(secret, 1) === '000000' ? '111111' : '000000';
+    await code.fill(wrong);
+    await page.getByRole('button', { name: 'Sign in', exact: true }).click();
+    await expect.poll(() => page.getByText('The code did not work, try new one').count(), SOON).toBe(1);
+
+    // Each step counts once and enabling spent the current one; the next step is still accepted.
+    await code.fill(totp(secret, 1));
+    await page.getByRole('button', { name: 'Sign in', exact: true }).click();
+    await expect.poll(() => inMailbox(page), SOON).toBe(true);
+    expect(signIns.at(-1)?.postDataJSON()).toMatchObject({ username: account.username });
+    await context.close();
+  });
+
+  it('signs in with the seed phrase and refuses a phrase with a wrong checksum without asking the service', async () => {
+    const account = await createAccount(journey.server.url);
+    await withTwoFactor(account);
+    const phrase = await decryptSeedPhrase(account.encryptedSeedPhrase, account.password);
+    const words = phrase.split(' ');
+    const broken = PHRASE_WORDS.map((word) => [...words.slice(0, -1), word].join(' ')).find((p) => !isValidPhrase(p))!;
+
+    const { context, page, signIns } = await openSignIn();
+    await enterPassword(page, account.username, account.password);
+    await page.getByLabel('Seed phrase').check();
+    await page.getByRole('button', { name: 'Continue' }).click();
+
+    const field = page.getByLabel('Your Seed Phrase');
+    await field.fill(broken.toUpperCase());
+    expect(await field.inputValue()).toBe(broken);
+    const before = signIns.length;
+    await page.getByRole('button', { name: 'Sign in', exact: true }).click();
+    await expect.poll(() => page.getByText('The Seed Phrase is invalid. Please try again').count(), SOON).toBe(1);
+    expect(signIns.length).toBe(before);
+
+    await field.fill('');
+    await field.pressSequentially(`${words.slice(0, -1).join(' ')} ${words.at(-1)!.slice(0, 4)}`);
+    await page.getByRole('option', { name: words.at(-1)!, exact: true }).getByRole('button').click();
+    expect(await field.inputValue()).toBe(`${phrase} `);
+    await field.press('Enter');
+    await expect.poll(() => inMailbox(page), SOON).toBe(true);
+    expect(signIns.at(-1)?.url()).toContain('/auth/sign-in-seed');
+    await context.close();
+  });
+});

@@ -1,4 +1,4 @@
-import { act, render, screen } from '@testing-library/react';
+import { act, cleanup, render, screen } from '@testing-library/react';
 import { Provider } from 'react-redux';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createAppStore } from '../store/store';
@@ -7,6 +7,7 @@ import { AppLoader } from './AppLoader';
 
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => {
+  cleanup();
   vi.useRealTimers();
   localStorage.clear();
 });
@@ -43,6 +44,15 @@ describe('AppLoader', () => {
     expect(screen.queryByTestId('app-loader')).toBeNull();
     // once hidden it stays hidden
     act(() => store.dispatch(userSlice.actions.setIsLoading(true)));
+    expect(screen.queryByTestId('app-loader')).toBeNull();
+  });
+
+  it('still goes when the load ends before the bar has moved (an empty inbox loaded at once)', () => {
+    const { store, bar } = renderLoader('t');
+    act(() => store.dispatch(userSlice.actions.setIsLoading(true)));
+    act(() => store.dispatch(userSlice.actions.setIsLoading(false)));
+    expect(bar()).toBe('100%');
+    act(() => vi.advanceTimersByTime(600));
     expect(screen.queryByTestId('app-loader')).toBeNull();
   });
 

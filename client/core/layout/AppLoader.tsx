@@ -21,8 +21,9 @@ export function AppLoader() {
 
   useInterval(() => setProgress((value) => Math.min(100, value + 1)), loading && !hidden && progress < 100 ? TICK_MS : null);
 
+  // A load that ends before the first tick still completes the bar; otherwise the loader would stay up for good.
   useEffect(() => {
-    if ((!loading && progress > 0) || hasMessages) setProgress(100);
+    if ((!loading && (progress > 0 || everLoaded.current)) || hasMessages) setProgress(100);
   }, [loading, progress, hasMessages]);
 
   useEffect(() => {

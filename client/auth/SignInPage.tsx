@@ -34,6 +34,20 @@ const METHODS = [
   { value: 'phrase', title: 'Seed phrase', text: 'Enter the seed phrase you received during registration' },
 ] as const;
 
+/** "Back" and the step's submit button. */
+function StepActions({ onBack, submit, disabled }: { onBack: () => void; submit: string; disabled: boolean }) {
+  return (
+    <div className="auth-actions">
+      <button type="button" className="button-secondary" onClick={onBack}>
+        Back
+      </button>
+      <button type="submit" disabled={disabled}>
+        {submit}
+      </button>
+    </div>
+  );
+}
+
 function FieldError({ message }: { message?: string }) {
   return message ? (
     <p className="field-error" role="alert">
@@ -178,21 +192,14 @@ export function SignInPage() {
                   Forgot password?
                 </Link>
               </div>
-              <div className="auth-actions">
-                <button
-                  type="button"
-                  className="button-secondary"
-                  onClick={() => {
-                    setValue('password', '');
-                    goTo('email');
-                  }}
-                >
-                  Back
-                </button>
-                <button type="submit" disabled={isBusy}>
-                  Sign In
-                </button>
-              </div>
+              <StepActions
+                onBack={() => {
+                  setValue('password', '');
+                  goTo('email');
+                }}
+                submit="Sign In"
+                disabled={isBusy}
+              />
             </>
           ) : null}
 
@@ -209,14 +216,7 @@ export function SignInPage() {
                 ))}
                 <FieldError message={errors.method?.message} />
               </fieldset>
-              <div className="auth-actions">
-                <button type="button" className="button-secondary" onClick={() => goTo('password')}>
-                  Back
-                </button>
-                <button type="submit" disabled={!method}>
-                  Continue
-                </button>
-              </div>
+              <StepActions onBack={() => goTo('password')} submit="Continue" disabled={!method} />
             </>
           ) : null}
 
@@ -238,14 +238,7 @@ export function SignInPage() {
                 />
                 <FieldError message={errors.code?.message} />
               </div>
-              <div className="auth-actions">
-                <button type="button" className="button-secondary" onClick={() => goTo('method')}>
-                  Back
-                </button>
-                <button type="submit" disabled={isBusy}>
-                  Sign in
-                </button>
-              </div>
+              <StepActions onBack={() => goTo('method')} submit="Sign in" disabled={isBusy} />
             </>
           ) : null}
 
@@ -266,14 +259,7 @@ export function SignInPage() {
                   />
                 )}
               />
-              <div className="auth-actions">
-                <button type="button" className="button-secondary" onClick={() => goTo('method')}>
-                  Back
-                </button>
-                <button type="submit" disabled={isBusy}>
-                  Sign in
-                </button>
-              </div>
+              <StepActions onBack={() => goTo('method')} submit="Sign in" disabled={isBusy} />
             </>
           ) : null}
         </form>

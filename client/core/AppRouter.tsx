@@ -3,16 +3,12 @@ import { APP_ROUTES } from './constants';
 import { AuthRoute } from './layout/AuthRoute';
 import { MainProvider } from './layout/MainProvider';
 import { MailboxPage } from './pages/MailboxPage';
-import {
-  ComposerHost,
-  DeletedPage,
-  EncryptedContentPage,
-  ReaderPage,
-  RecoveryPage,
-  SignUpPage,
-  WelcomePage,
-} from './pages/placeholders';
-import { SignInPage } from './pages/SignInPage';
+import { ComposerHost, EncryptedContentPage, ReaderPage } from './pages/placeholders';
+import { DeletedPage } from '../auth/DeletedPage';
+import { RecoveryPage } from '../auth/RecoveryPage';
+import { SignInPage } from '../auth/SignInPage';
+import { SignUpPage } from '../auth/SignUpPage';
+import { WelcomePage } from '../auth/WelcomePage';
 
 export const routes: RouteObject[] = [
   { path: APP_ROUTES.AUTH.SIGN_IN, element: <AuthRoute><SignInPage /></AuthRoute> },

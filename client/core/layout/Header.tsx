@@ -1,20 +1,9 @@
-import { Avatar } from '../../kit/Avatar';
+import { Profile } from '../../settings/Profile';
 import { isMobile } from '../device';
 import { useAppSelector } from '../store/store';
 
 function SearchField() {
   return <input className="header-search" type="search" placeholder="Search" aria-label="Search" />;
-}
-
-function ProfileMenu() {
-  const profile = useAppSelector((state) => state.user.data);
-  const label = profile?.name || profile?.username || '';
-  return (
-    <div className="header-profile" title={profile?.address ?? undefined}>
-      <Avatar name={label} />
-      <span className="header-profile-name">{label}</span>
-    </div>
-  );
 }
 
 function HeaderMobileContent() {
@@ -41,7 +30,7 @@ export function Header() {
   return (
     <header className="header">
       <SearchField />
-      <ProfileMenu />
+      <Profile />
     </header>
   );
 }

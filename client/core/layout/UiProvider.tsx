@@ -1,33 +1,33 @@
+import { AccountRecoveryDialog } from '../../auth/AccountRecoveryDialog';
+import { VerifyPasswordDialog } from '../../auth/VerifyPasswordDialog';
+import { Modal } from '../../kit/Modal';
 import { isMobile } from '../device';
 import { uiSlice, type ModalKey } from '../store/uiSlice';
 import { useAppDispatch, useAppSelector } from '../store/store';
 
+// Dialogs whose screens come later share this frame; the others have their own components below.
 const openers = {
-  password: uiSlice.actions.verifyPassword,
   unlockMessage: uiSlice.actions.modalUnlockMessage,
   encryptPassword: uiSlice.actions.modalEncryptPassword,
   encryptFile: uiSlice.actions.modalEncryptFile,
   expiredMessage: uiSlice.actions.expiredMessage,
-  recovery: uiSlice.actions.modalRecovery,
   action: uiSlice.actions.modalAction,
   shortAddress: uiSlice.actions.shortAddress,
   createAddress: uiSlice.actions.createAddress,
-} satisfies Record<ModalKey, unknown>;
+} satisfies Partial<Record<ModalKey, unknown>>;
+type FramedKey = keyof typeof openers;
 
-const TITLES: Record<ModalKey, string> = {
-  password: 'Verify password',
+const TITLES: Record<FramedKey, string> = {
   unlockMessage: 'Unlock message',
   encryptPassword: 'Encrypt with password',
   encryptFile: 'Encrypt as file',
   expiredMessage: 'Message expired',
-  recovery: 'Recovery',
   action: 'Action',
   shortAddress: 'Short address',
   createAddress: 'Create address',
 };
 
-/** A global dialog's frame: a modal on the desktop layout, a bottom sheet on mobile. */
-function GlobalDialog({ name }: { name: ModalKey }) {
+function GlobalDialog({ name }: { name: FramedKey }) {
   const dispatch = useAppDispatch();
   const entry = useAppSelector((state) => state.ui.modals[name]);
   if (!entry.isOpen) return null;
@@ -36,21 +36,7 @@ function GlobalDialog({ name }: { name: ModalKey }) {
     dispatch(openers[name]({ isOpen: false }));
   };
   const title = typeof entry.title === 'string' && entry.title ? entry.title : TITLES[name];
-  return (
-    <div className="dialog-backdrop" onClick={close}>
-      <div
-        role="dialog"
-        aria-label={title}
-        className={isMobile ? 'dialog dialog-sheet' : 'dialog'}
-        onClick={(event) => event.stopPropagation()}
-      >
-        <h2>{title}</h2>
-        <button type="button" onClick={close}>
-          Close
-        </button>
-      </div>
-    </div>
-  );
+  return <Modal title={title} onClose={close}>{null}</Modal>;
 }
 
 function ExpiredAddressSheet() {
@@ -73,7 +59,9 @@ function ExpiredAddressSheet() {
 export function UiProvider() {
   return (
     <>
-      {(Object.keys(openers) as ModalKey[]).map((name) => (
+      <VerifyPasswordDialog />
+      <AccountRecoveryDialog />
+      {(Object.keys(openers) as FramedKey[]).map((name) => (
         <GlobalDialog key={name} name={name} />
       ))}
       {/* The desktop layout shows the expiry notice as a panel of the mailbox page. */}

@@ -1,5 +1,6 @@
 // Values, texts and rules of the sign-in form.
 import * as yup from 'yup';
+import { answerError, answerMessage } from '../core/api/answer';
 
 export const LOGIN_STEPS = ['email', 'password', 'method', 'code', 'phrase'] as const;
 export type LoginStep = (typeof LOGIN_STEPS)[number];
@@ -13,6 +14,10 @@ export interface LoginForm {
   code?: string;
   phrases?: string;
 }
+
+/** Placeholder samples shared by the signed-out forms. */
+export const SAMPLE_USERNAME = 'e.g. olivia.bennett';
+export const SAMPLE_PASSWORD = 'e.g. Tq7mRx2!k';
 
 export const SIGN_IN_SPECIFICATION_TITLE = 'Welcome back to Velmor Mail!';
 
@@ -69,16 +74,8 @@ export interface SignInFailure {
   message?: string;
 }
 
-function answerText(error: unknown, key: 'error' | 'message'): string | undefined {
-  if (typeof error !== 'object' || error === null || !('data' in error)) return undefined;
-  const data = (error as { data: unknown }).data;
-  if (typeof data !== 'object' || data === null) return undefined;
-  const text = (data as Record<string, unknown>)[key];
-  return typeof text === 'string' ? text : undefined;
-}
-
 export function signInFailure(error: unknown): SignInFailure {
-  const text = answerText(error, 'error');
+  const text = answerError(error);
   switch (text) {
     case SIGN_IN_RESPONSE_ERRORS['2fa.required']:
       return { step: 'method' };
@@ -90,6 +87,6 @@ export function signInFailure(error: unknown): SignInFailure {
       return { field: 'phrases', message: INVALID_PHRASE_TEXT };
     default:
       // A network failure carries no text: the field is only marked.
-      return { field: 'password', message: answerText(error, 'message') ?? text ?? '' };
+      return { field: 'password', message: answerMessage(error) ?? text ?? '' };
   }
 }

@@ -1,0 +1,130 @@
+import { describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { hashSHA256 } from '../../client/crypto/hash';
+import { decryptSeedPhrase } from '../../client/crypto/phraseKey';
+import { generatePhrase } from '../../client/crypto/phrase';
+import { api, createAccount, type Account } from './support/account';
+import { collectPageErrors, saveScreenshot } from './support/browser';
+import { useServiceAndBrowser } from './support/journey';
+
+const journey = useServiceAndBrowser();
+const SOON = { timeout: 10_000 };
+const NEW_PASSWORD = 'Fresh-start9';
+
+const phraseOf = (account: Account) => decryptSeedPhrase(account.encryptedSeedPhrase, account.password);
+const pathOf = (page: Page) => new URL(page.url()).pathname;
+
+async function signInStatus(account: Account, password: string): Promise<number> {
+  const answer = await api(journey.server.url, 'POST', '/auth/sign-in', {
+    body: { username: account.username, password: hashSHA256(password) },
+  });
+  return answer.status;
+}
+
+async function openRecovery(page: Page, username: string) {
+  await page.goto(`${journey.server.url}/app/auth/recovery?${new URLSearchParams({ username })}`);
+}
+
+async function enterPhraseAndPassword(page: Page, phrase: string, password = NEW_PASSWORD) {
+  await page.getByLabel('Your Seed Phrase').fill(phrase);
+  await page.getByRole('button', { name: 'Submit' }).click();
+  await page.getByLabel('Password', { exact: true }).fill(password);
+  await page.getByLabel('Confirm').fill(password);
+  await page.getByRole('button', { name: 'Set password' }).click();
+}
+
+describe('recovery page', () => {
+  it('is reached from sign-in, sets a new password with the phrase, and only the new password signs in', async () => {
+    const account = await createAccount(journey.server.url);
+    const phrase = await phraseOf(account);
+    const context = await journey.browser.newContext();
+    const page = await context.newPage();
+    const errors = collectPageErrors(page);
+    const recoveries: unknown[] = [];
+    page.on('request', (request) => {
+      if (request.url().endsWith('/v1/auth/recovery')) recoveries.push(request.postDataJSON());
+    });
+
+    await page.goto(`${journey.server.url}/app/auth/sign-in`);
+    await page.getByLabel('Email address').fill(account.username);
+    await page.getByRole('button', { name: 'Submit' }).click();
+    await page.getByRole('link', { name: 'Forgot password?' }).click();
+    await expect.poll(() => pathOf(page), SOON).toBe('/auth/recovery');
+    expect(await page.getByRole('heading', { name: 'Account Recovery' }).count()).toBe(1);
+
+    // A pasted phrase with capitals and odd spacing is accepted; the new password is trimmed.
+    await enterPhraseAndPassword(page, `  ${phrase.toUpperCase().replaceAll(' ', '  ')}\n`, ` ${NEW_PASSWORD} `);
+    await expect.poll(() => page.getByText('Account Recovery Done').count(), SOON).toBe(1);
+    await saveScreenshot(page, 'recovery-done');
+    expect(recoveries).toHaveLength(1);
+    expect(recoveries[0]).toMatchObject({ username: account.username, newPassword: hashSHA256(NEW_PASSWORD) });
+    expect(await decryptSeedPhrase((recoveries[0] as Account).encryptedSeedPhrase, NEW_PASSWORD)).toBe(phrase);
+
+    expect(await signInStatus(account, account.password)).toBe(401);
+    await page.getByRole('button', { name: 'Sign in now!' }).click();
+    await expect.poll(() => pathOf(page), SOON).toBe('/auth/sign-in');
+    expect(await page.getByLabel('Email address').inputValue()).toBe(account.username);
+    await page.getByRole('button', { name: 'Submit' }).click();
+    await page.getByLabel('Your password').fill(NEW_PASSWORD);
+    await page.getByRole('button', { name: 'Sign In', exact: true }).click();
+    await expect.poll(() => pathOf(page).startsWith('/mailbox/'), SOON).toBe(true);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it('refuses a valid phrase of another account at the phrase step', async () => {
+    const account = await createAccount(journey.server.url);
+    const page = await journey.browser.newPage();
+    await openRecovery(page, account.username);
+    await enterPhraseAndPassword(page, generatePhrase());
+    await expect.poll(() => page.getByText('The Seed Phrase is invalid. Please try again').count(), SOON).toBe(1);
+    expect(await page.getByLabel('Your Seed Phrase').count()).toBe(1);
+    expect(await signInStatus(account, account.password)).toBe(200);
+    await page.close();
+  });
+
+  it('sends an unknown name back to sign-in with "Incorrect username"', async () => {
+    const page = await journey.browser.newPage();
+    await openRecovery(page, 'nobody.here');
+    await enterPhraseAndPassword(page, generatePhrase());
+    await expect.poll(() => page.getByText('Incorrect username').count(), SOON).toBe(1);
+    expect(pathOf(page)).toBe('/auth/sign-in');
+    expect(await page.getByLabel('Email address').inputValue()).toBe('nobody.here');
+    await page.close();
+  });
+
+  it('checks the phrase and the new password before sending anything', async () => {
+    const page = await journey.browser.newPage();
+    let sent = 0;
+    page.on('request', (request) => {
+      if (request.url().endsWith('/v1/auth/recovery')) sent += 1;
+    });
+    await openRecovery(page, 'someone');
+    // Known words, wrong checksum.
+    await page.getByLabel('Your Seed Phrase').fill('legal winner thank year wave sausage worth useful legal winner thank thank');
+    await page.getByRole('button', { name: 'Submit' }).click();
+    await expect.poll(() => page.getByText('The Seed Phrase is invalid. Please try again').count(), SOON).toBe(1);
+    await page.getByLabel('Your Seed Phrase').fill(generatePhrase());
+    await page.getByRole('button', { name: 'Submit' }).click();
+
+    for (const [password, confirm, message] of [
+      ['x'.repeat(300), 'x'.repeat(300), 'Please add at least one number'],
+      ['abcdefgh1', 'abcdefgh1', 'Please add at least one special symbol or uppercase.'],
+      ['abcdefgh1!', 'abcdefgh1', 'The passwords didn’t match.'],
+    ]) {
+      await page.getByLabel('Password', { exact: true }).fill(password);
+      await page.getByLabel('Confirm').fill(confirm);
+      await page.getByRole('button', { name: 'Set password' }).click();
+      await expect.poll(() => page.getByText(message).count(), SOON).toBe(1);
+    }
+    expect(sent).toBe(0);
+    await page.close();
+  });
+
+  it('without a name goes straight to sign-in', async () => {
+    const page = await journey.browser.newPage();
+    await page.goto(`${journey.server.url}/app/auth/recovery`);
+    await expect.poll(() => pathOf(page), SOON).toBe('/auth/sign-in');
+    await page.close();
+  });
+});

@@ -16,7 +16,7 @@ export const APP_ROUTES = {
 } as const;
 
 /** Marker between an inline image's file name and its content id. */
-export const CID_SEPARATOR = '__velmor_cid__';
+export const CID_SEPARATOR = '-separator-9e620cf7-f606-4b04-b6da-95a61c35504a-';
 
 /** Total size allowed for one composer's attachments (25 MiB). */
 export const LIMIT_UPLOAD_ATTACHMENTS_BYTE = 26214400;

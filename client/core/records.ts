@@ -107,8 +107,8 @@ export interface Message {
   draftReference?: Optional<MessageRef>;
   /** Id of the account Address that received the message. */
   address?: Optional<string>;
-  /** Client only: "reply" while an inline reply is open under the message. */
-  composer?: 'reply';
+  /** Client only: which inline composer is open under the message. */
+  composer?: 'reply' | 'replyAll' | 'forward';
   [extra: string]: unknown;
 }
 

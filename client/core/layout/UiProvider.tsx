@@ -1,16 +1,16 @@
 import { AccountRecoveryDialog } from '../../auth/AccountRecoveryDialog';
 import { VerifyPasswordDialog } from '../../auth/VerifyPasswordDialog';
 import { Modal } from '../../kit/Modal';
+import { ExpiredMessageDialog } from '../../mail/protected/ExpiredMessageDialog';
+import { UnlockMessageDialog } from '../../mail/protected/UnlockMessageDialog';
 import { isMobile } from '../device';
 import { uiSlice, type ModalKey } from '../store/uiSlice';
 import { useAppDispatch, useAppSelector } from '../store/store';
 
 // Dialogs whose screens come later share this frame; the others have their own components below.
 const openers = {
-  unlockMessage: uiSlice.actions.modalUnlockMessage,
   encryptPassword: uiSlice.actions.modalEncryptPassword,
   encryptFile: uiSlice.actions.modalEncryptFile,
-  expiredMessage: uiSlice.actions.expiredMessage,
   action: uiSlice.actions.modalAction,
   shortAddress: uiSlice.actions.shortAddress,
   createAddress: uiSlice.actions.createAddress,
@@ -18,10 +18,8 @@ const openers = {
 type FramedKey = keyof typeof openers;
 
 const TITLES: Record<FramedKey, string> = {
-  unlockMessage: 'Unlock message',
   encryptPassword: 'Encrypt with password',
   encryptFile: 'Encrypt as file',
-  expiredMessage: 'Message expired',
   action: 'Action',
   shortAddress: 'Short address',
   createAddress: 'Create address',
@@ -61,6 +59,8 @@ export function UiProvider() {
     <>
       <VerifyPasswordDialog />
       <AccountRecoveryDialog />
+      <UnlockMessageDialog />
+      <ExpiredMessageDialog />
       {(Object.keys(openers) as FramedKey[]).map((name) => (
         <GlobalDialog key={name} name={name} />
       ))}

@@ -14,7 +14,3 @@ export const EncryptedContentPage = () => <SignedOutPage title="Encrypted messag
 export function ComposerHost() {
   return null;
 }
-
-export function ReaderPage() {
-  return <section className="reader-page" />;
-}

@@ -1,3 +1,4 @@
+import type { ReactNode } from 'react';
 import { LANDING_URL } from '../core/config';
 
 export const TERMS_URL = `${LANDING_URL}/terms-of-service`;
@@ -5,7 +6,7 @@ export const PRIVACY_URL = `${LANDING_URL}/privacy-policy`;
 
 export interface AuthSpecificationProps {
   title: string;
-  description: string;
+  description: ReactNode;
   withTerms?: boolean;
 }
 

@@ -47,6 +47,14 @@ describe('outside services in the policy', () => {
     expect(on).toMatch(/connect-src [^;]*https:\/\/\*\.google-analytics\.com/);
     expect(on).toMatch(/connect-src [^;]*https:\/\/fcmregistrations\.googleapis\.com/);
   });
+
+  it('admits the captcha widget only when one of its site keys is set', () => {
+    expect(contentSecurityPolicy(readBuildSettings({}))).not.toContain('hcaptcha');
+    const on = contentSecurityPolicy(readBuildSettings({ VITE_HCAPTCHA_SITE_KEY_SEND: '10000000-ffff-ffff-ffff-000000000001' }));
+    for (const directive of ['script-src', 'style-src', 'frame-src', 'connect-src']) {
+      expect(on).toMatch(new RegExp(`${directive} [^;]*https://\\*\\.hcaptcha\\.com`));
+    }
+  });
 });
 
 describe('the push worker script', () => {

@@ -23,6 +23,8 @@ export interface BuildSettings {
   push: PushProjectConfig;
   /** The web client's public address, the base of notification targets. */
   appPublicUrl: string;
+  /** Invisible-captcha site keys; an empty key switches the captcha of that screen off. */
+  captchaSiteKeys: { alias: string; send: string; signUp: string };
 }
 
 export function readBuildSettings(env: Record<string, string | undefined>): BuildSettings {
@@ -42,12 +44,18 @@ export function readBuildSettings(env: Record<string, string | undefined>): Buil
       measurementId: env.VITE_PUSH_MEASUREMENT_ID ?? '',
     },
     appPublicUrl: env.VITE_APP_PUBLIC_URL ?? '',
+    captchaSiteKeys: {
+      alias: env.VITE_HCAPTCHA_SITE_KEY_ALIAS ?? '',
+      send: env.VITE_HCAPTCHA_SITE_KEY_SEND ?? '',
+      signUp: env.VITE_HCAPTCHA_SITE_KEY_SIGN_UP ?? '',
+    },
   };
 }
 
 // Outside services the page talks to once their settings are set.
 const MEASUREMENT_SCRIPT_ORIGIN = 'https://www.googletagmanager.com';
 const MEASUREMENT_COLLECT_ORIGINS = ['https://*.google-analytics.com', 'https://*.analytics.google.com'];
+const CAPTCHA_ORIGINS = ['https://hcaptcha.com', 'https://*.hcaptcha.com'];
 const PUSH_SERVICE_ORIGINS = ['https://firebaseinstallations.googleapis.com', 'https://fcmregistrations.googleapis.com'];
 
 /** The worker script with its settings filled in. */
@@ -89,11 +97,16 @@ export function contentSecurityPolicy(settings: BuildSettings): string {
   if (analytics) connectOrigins.push(originOf(analytics)!);
   if (settings.analyticsMeasurementId) connectOrigins.push(...MEASUREMENT_COLLECT_ORIGINS);
   if (settings.push.apiKey) connectOrigins.push(...PUSH_SERVICE_ORIGINS);
+  // The captcha widget loads its script, frame and styles from its own origins.
+  const captcha = Object.values(settings.captchaSiteKeys).some(Boolean) ? CAPTCHA_ORIGINS : [];
+  scriptOrigins.push(...captcha);
+  connectOrigins.push(...captcha);
   return [
     "default-src 'self'",
     `script-src ${scriptOrigins.join(' ')}`,
     // Message bodies carry inline style attributes and remote or embedded pictures.
-    "style-src 'self' 'unsafe-inline'",
+    ["style-src 'self' 'unsafe-inline'", ...captcha].join(' '),
+    ...(captcha.length > 0 ? [`frame-src ${captcha.join(' ')}`] : []),
     "img-src 'self' data: blob: https: http:",
     "font-src 'self' data:",
     `connect-src ${connectOrigins.join(' ')}`,

@@ -23,9 +23,9 @@ export const APP_PUBLIC_URL: string = shared.appPublicUrl || (globalThis.locatio
 
 /** Invisible-captcha site keys; empty keys mean no captcha and the token "". */
 export const HCAPTCHA_SITE_KEYS = {
-  ALIAS: env.VITE_HCAPTCHA_SITE_KEY_ALIAS ?? '',
-  SEND: env.VITE_HCAPTCHA_SITE_KEY_SEND ?? '',
-  SIGN_UP: env.VITE_HCAPTCHA_SITE_KEY_SIGN_UP ?? '',
+  ALIAS: shared.captchaSiteKeys.alias,
+  SEND: shared.captchaSiteKeys.send,
+  SIGN_UP: shared.captchaSiteKeys.signUp,
 } as const;
 
 /** Push-messaging project; push is off unless the key, project, sender, app id and VAPID key are all set. */

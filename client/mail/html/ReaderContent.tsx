@@ -3,11 +3,17 @@ import type { Attachment, Message } from '../../core/records';
 import { useAppSelector } from '../../core/store/store';
 import { Tooltip } from '../../kit/Tooltip';
 import { ImageLightbox } from './ImageLightbox';
-import { addDataToImagesFromAttachments, addLightboxToHtmlImages, divideQuotesHtml, getCurrentHtml } from './messageHtml';
+import {
+  addDataToImagesFromAttachments,
+  addLightboxToHtmlImages,
+  addTargetToLinks,
+  divideQuotesHtml,
+  getCurrentHtml,
+} from './messageHtml';
 import { ShadowHtml } from './ShadowHtml';
 
 function renderedPart(html: string, attachments: readonly Attachment[]): string {
-  return addLightboxToHtmlImages(addDataToImagesFromAttachments(html, attachments));
+  return addLightboxToHtmlImages(addTargetToLinks(addDataToImagesFromAttachments(html, attachments)));
 }
 
 function MessagePart({ html }: { html: string }) {

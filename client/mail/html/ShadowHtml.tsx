@@ -14,5 +14,6 @@ export function ShadowHtml({ html, className }: { html: string; className?: stri
     root.innerHTML = ROOT_STYLE + html;
   }, [html]);
 
-  return <div ref={host} className={className} data-testid="message-body" />;
+  // The host contains its layout and paint, so even fixed positioning stays inside its box.
+  return <div ref={host} className={['message-body', className].filter(Boolean).join(' ')} data-testid="message-body" />;
 }

@@ -4,6 +4,7 @@ import { CID_SEPARATOR } from '../../core/constants';
 import {
   addDataToImagesFromAttachments,
   addLightboxToHtmlImages,
+  addTargetToLinks,
   divideQuotesHtml,
   generateBlockquote,
   generateForward,
@@ -186,5 +187,14 @@ describe('generateForward', () => {
 describe('getBase64FromFile', () => {
   it('reads a file as a data address', async () => {
     expect(await getBase64FromFile(new Blob(['hi'], { type: 'text/plain' }))).toBe('data:text/plain;base64,aGk=');
+  });
+});
+
+describe('addTargetToLinks', () => {
+  it('opens message links in a new window without a referrer, gallery links excepted', () => {
+    const body = bodyOf(addTargetToLinks('<a href="https://x.test">x</a><a href="data:image/png;base64,AA" data-lightbox="gallery">i</a><a>n</a>'));
+    expect(body.innerHTML).toBe(
+      '<a href="https://x.test" target="_blank" rel="noopener noreferrer">x</a><a href="data:image/png;base64,AA" data-lightbox="gallery">i</a><a>n</a>',
+    );
   });
 });

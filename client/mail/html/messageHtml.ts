@@ -124,6 +124,17 @@ export function addDataToImagesFromAttachments(html: string, attachments: readon
   return getCurrentHtmlFromDoc(doc) || '';
 }
 
+/** Links of a message open in a new window, never in place of the client, and tell the target nothing. */
+export function addTargetToLinks(html: string): string {
+  const doc = parse(html);
+  for (const link of Array.from(doc.querySelectorAll('a[href]'))) {
+    if (link.hasAttribute('data-lightbox')) continue;
+    link.setAttribute('target', '_blank');
+    link.setAttribute('rel', 'noopener noreferrer');
+  }
+  return getCurrentHtmlFromDoc(doc);
+}
+
 /** Every image not already in a link opens in the lightbox gallery. */
 export function addLightboxToHtmlImages(html: string): string {
   const doc = parse(html);

@@ -12,6 +12,7 @@ import { AuthWrapper } from '../core/layout/AuthWrapper';
 import { useAppDispatch } from '../core/store/store';
 import { userSlice } from '../core/store/userSlice';
 import { trimStrings } from '../core/text';
+import { CodeInput } from '../kit/CodeInput';
 import { SeedField } from '../kit/SeedField';
 import { AuthLegalLinks, AuthSpecification } from './AuthSpecification';
 import { PasswordField } from './PasswordField';
@@ -223,18 +224,22 @@ export function SignInPage() {
           {step === 'code' ? (
             <>
               <div className="field">
-                <label htmlFor="sign-in-code">2FA code from authenticator</label>
-                <input
-                  id="sign-in-code"
-                  className="code-input"
-                  autoFocus
-                  inputMode="numeric"
-                  autoComplete="one-time-code"
-                  maxLength={6}
-                  aria-invalid={Boolean(errors.code)}
-                  {...register('code')}
-                  onChange={(event) => setValue('code', event.target.value.replace(/\D/g, '').slice(0, 6))}
-                  value={watch('code') ?? ''}
+                <span className="field-label" id="sign-in-code-label">
+                  2FA code from authenticator
+                </span>
+                <Controller
+                  control={control}
+                  name="code"
+                  render={({ field, fieldState }) => (
+                    <CodeInput
+                      id="sign-in-code"
+                      labelledBy="sign-in-code-label"
+                      autoFocus
+                      value={field.value ?? ''}
+                      onChange={field.onChange}
+                      invalid={Boolean(fieldState.error)}
+                    />
+                  )}
                 />
                 <FieldError message={errors.code?.message} />
               </div>

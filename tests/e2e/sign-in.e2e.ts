@@ -92,19 +92,36 @@ describe('two-factor sign-in', () => {
 
     await expect.poll(() => page.getByText('Code from Authenticator').count(), SOON).toBe(1);
     await page.getByRole('button', { name: 'Continue' }).click();
-    const code = page.getByLabel('2FA code from authenticator');
-    await code.fill('12a34');
-    expect(await code.inputValue()).toBe('1234');
+    const code = page.getByRole('group', { name: '2FA code from authenticator' });
+    const cells = code.getByRole('textbox');
+    const typed = async () => (await cells.evaluateAll((inputs) => inputs.map((input) => (input as HTMLInputElement).value))).join('');
+    expect(await cells.count()).toBe(6);
+    expect(await cells.first().getAttribute('autocomplete')).toBe('one-time-code');
+    expect(await cells.first().getAttribute('inputmode')).toBe('numeric');
+    // the first cell has focus: letters are dropped, digits move on
+    await page.keyboard.type('12a34');
+    expect(await typed()).toBe('1234');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.press('Backspace');
+    expect(await typed()).toBe('12');
     await page.getByRole('button', { name: 'Sign in', exact: true }).click();
     await expect.poll(() => page.getByText('The code must have at least 6 characters').count(), SOON).toBe(1);
 
     const wrong = totp(secret, 1) === '000000' ? '111111' : '000000';
-    await code.fill(wrong);
+    await cells.first().click();
+    await page.keyboard.type(wrong);
+    expect(await typed()).toBe(wrong);
     await page.getByRole('button', { name: 'Sign in', exact: true }).click();
     await expect.poll(() => page.getByText('The code did not work, try new one').count(), SOON).toBe(1);
 
     // Each step counts once and enabling spent the current one; the next step is still accepted.
-    await code.fill(totp(secret, 1));
+    // A pasted code fills all six cells from whichever cell has focus.
+    const next = totp(secret, 1);
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    await page.evaluate((text) => navigator.clipboard.writeText(text), `${next.slice(0, 3)} ${next.slice(3)}`);
+    await cells.nth(2).click();
+    await page.keyboard.press('ControlOrMeta+V');
+    expect(await typed()).toBe(next);
     await page.getByRole('button', { name: 'Sign in', exact: true }).click();
     await expect.poll(() => inMailbox(page), SOON).toBe(true);
     expect(signIns.at(-1)?.postDataJSON()).toMatchObject({ username: account.username });

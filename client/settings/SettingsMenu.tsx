@@ -1,0 +1,42 @@
+import { isMobile } from '../core/device';
+import { useAppSelector } from '../core/store/store';
+import { otherSessionsBadge, SETTINGS_MENU_ITEMS, type SettingsSection } from './settingsMenu';
+
+export interface SettingsMenuProps {
+  selected: SettingsSection | null;
+  onSelect: (section: SettingsSection) => void;
+  onClose: () => void;
+}
+
+export function SettingsMenu({ selected, onSelect, onClose }: SettingsMenuProps) {
+  const sessionCount = useAppSelector((state) => state.setting.sessions.length);
+  const badges: Partial<Record<SettingsSection, number | null>> = { sessions: otherSessionsBadge(sessionCount) };
+
+  return (
+    <nav className="settings-menu" aria-label="Settings sections">
+      <div className="settings-menu-head">
+        {isMobile ? (
+          <button type="button" className="link-button" onClick={onClose}>
+            Back
+          </button>
+        ) : null}
+        <h2>Settings</h2>
+      </div>
+      <ul>
+        {SETTINGS_MENU_ITEMS.map((item) => (
+          <li key={item.key}>
+            <button
+              type="button"
+              className={['settings-menu-row', selected === item.key ? 'settings-menu-row-selected' : ''].filter(Boolean).join(' ')}
+              aria-current={selected === item.key ? 'page' : undefined}
+              onClick={() => onSelect(item.key)}
+            >
+              <span>{item.title}</span>
+              {badges[item.key] ? <span className="settings-menu-badge">{badges[item.key]}</span> : null}
+            </button>
+          </li>
+        ))}
+      </ul>
+    </nav>
+  );
+}

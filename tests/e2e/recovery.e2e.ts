@@ -3,7 +3,7 @@ import type { Page } from 'playwright-core';
 import { hashSHA256 } from '../../client/crypto/hash';
 import { decryptSeedPhrase } from '../../client/crypto/phraseKey';
 import { generatePhrase } from '../../client/crypto/phrase';
-import { api, createAccount, type Account } from './support/account';
+import { api, createAccount, storeSession, type Account } from './support/account';
 import { collectPageErrors, saveScreenshot } from './support/browser';
 import { useServiceAndBrowser } from './support/journey';
 
@@ -126,5 +126,62 @@ describe('recovery page', () => {
     await page.goto(`${journey.server.url}/app/auth/recovery`);
     await expect.poll(() => pathOf(page), SOON).toBe('/auth/sign-in');
     await page.close();
+  });
+});
+
+describe('recovery dialog of a signed-in user', () => {
+  it('sets a new password from the verify dialog; afterwards only the new password verifies', async () => {
+    const account = await createAccount(journey.server.url);
+    const phrase = await phraseOf(account);
+    const page = await (await journey.browser.newContext()).newPage();
+    const errors = collectPageErrors(page);
+    await storeSession(page, journey.server.url, account);
+    await page.goto(`${journey.server.url}/app/mailbox/inbox`);
+
+    const verify = page.getByRole('dialog', { name: 'Verify your identity' });
+    const openVerify = async () => {
+      await page.getByRole('switch', { name: 'Two-Factor Authentication' }).click();
+      await expect.poll(() => verify.count(), SOON).toBe(1);
+    };
+    await page.getByRole('button', { name: 'Profile menu' }).click();
+    await page.getByRole('dialog', { name: 'Profile menu' }).getByRole('button', { name: 'Settings' }).click();
+    await page.getByRole('navigation', { name: 'Settings sections' }).getByRole('button', { name: 'Security' }).click();
+    await openVerify();
+    await verify.getByRole('button', { name: 'Forgot password?' }).click();
+
+    // The dialog's title follows its step.
+    const recovery = page.getByRole('dialog', { name: /^(Account recovery|Create a new password|Account Recovery Done)$/ });
+    await expect.poll(() => recovery.count(), SOON).toBe(1);
+    // A valid phrase of someone else is refused by the service.
+    await recovery.getByLabel('Your Seed Phrase').fill(generatePhrase());
+    await recovery.getByRole('button', { name: 'Submit' }).click();
+    await recovery.getByLabel('Password', { exact: true }).fill(NEW_PASSWORD);
+    await recovery.getByLabel('Confirm').fill(NEW_PASSWORD);
+    await recovery.getByRole('button', { name: 'Set password' }).click();
+    await expect.poll(() => recovery.getByText('The Seed Phrase is invalid. Please try again').count(), SOON).toBe(1);
+
+    await recovery.getByLabel('Your Seed Phrase').fill(phrase);
+    await recovery.getByRole('button', { name: 'Submit' }).click();
+    await recovery.getByLabel('Password', { exact: true }).fill(NEW_PASSWORD);
+    await recovery.getByLabel('Confirm').fill(NEW_PASSWORD);
+    await recovery.getByRole('button', { name: 'Set password' }).click();
+    const done = page.getByRole('dialog', { name: 'Account Recovery Done' });
+    await expect.poll(() => done.count(), SOON).toBe(1);
+    const stored = await page.evaluate(() => localStorage.getItem('velmor-phrases'));
+    expect(stored).not.toBe(account.encryptedSeedPhrase);
+    expect(await decryptSeedPhrase(stored!, NEW_PASSWORD)).toBe(phrase);
+    await done.getByRole('button', { name: 'Close' }).click();
+
+    await openVerify();
+    await verify.getByLabel('Account password').fill(account.password);
+    await verify.getByRole('button', { name: 'Verify' }).click();
+    await expect.poll(() => verify.getByText('The password is incorrect. Please try again.').count(), SOON).toBe(1);
+    await verify.getByLabel('Account password').fill(NEW_PASSWORD);
+    await verify.getByRole('button', { name: 'Verify' }).click();
+    await expect.poll(() => page.getByRole('dialog', { name: 'Turn on 2FA' }).count(), SOON).toBe(1);
+    expect(await signInStatus(account, NEW_PASSWORD)).toBe(200);
+    // the refused phrase is a 400 answer, which the browser reports; nothing else may fail
+    expect(errors.filter((error) => !error.startsWith('Failed to load resource'))).toEqual([]);
+    await page.context().close();
   });
 });

@@ -1,7 +1,7 @@
 import { execFileSync } from 'node:child_process';
 import { describe, expect, it } from 'vitest';
 import type { BrowserContext, Page, Request } from 'playwright-core';
-import { isValidPhrase, PHRASE_WORDS } from '../../client/crypto/phrase';
+import { generatePhrase, isValidPhrase, PHRASE_WORDS } from '../../client/crypto/phrase';
 import { decryptSeedPhrase } from '../../client/crypto/phraseKey';
 import { api, createAccount, type Account } from './support/account';
 import { collectPageErrors, saveScreenshot } from './support/browser';
@@ -26,6 +26,12 @@ async function enterPassword(page: Page, username: string, password: string) {
   await page.getByRole('button', { name: 'Submit' }).click();
   await page.getByLabel('Your password').fill(password);
   await page.getByRole('button', { name: 'Sign In', exact: true }).click();
+}
+
+/** The token the service gave the last sign-in. */
+async function signInToken(signIns: Request[]): Promise<string> {
+  const answer = await signIns.at(-1)!.response();
+  return ((await answer!.json()) as { accessToken: string }).accessToken;
 }
 
 const inMailbox = (page: Page) => new URL(page.url()).pathname.includes('/mailbox/');
@@ -60,17 +66,28 @@ describe('password sign-in', () => {
     expect(body.username).toBe(account.username);
     expect(body).not.toHaveProperty('token2fa');
     expect(await storedToken(page)).toBeTruthy();
+
+    // Signing out ends the session at the service and returns to sign-in with nothing stored.
+    await page.getByRole('button', { name: 'Profile menu' }).click();
+    await page.getByRole('dialog', { name: 'Profile menu' }).getByRole('button', { name: 'Logout' }).click();
+    await expect.poll(() => new URL(page.url()).pathname, SOON).toBe('/auth/sign-in');
+    expect(await storedToken(page)).toBeNull();
+    expect((await api(journey.server.url, 'GET', '/users/profile', { token: (await signInToken(signIns)) })).status).toBe(401);
     expect(errors).toEqual([]);
     await context.close();
   });
 
-  it('shows "Incorrect password or username" under the password and keeps the values', async () => {
+  it.each([
+    ['a wrong password', (account: Account) => [account.username, 'not-the-password']],
+    ['an unknown user', () => ['nobody.at.all', 'whatever-1']],
+  ])('with %s shows "Incorrect password or username" under the password and keeps the values', async (_case, entered) => {
     const account = await createAccount(journey.server.url);
+    const [username, password] = entered(account);
     const { context, page } = await openSignIn();
-    await enterPassword(page, account.username, 'not-the-password');
+    await enterPassword(page, username, password);
     await expect.poll(() => page.getByText('Incorrect password or username').count(), SOON).toBe(1);
     await saveScreenshot(page, 'sign-in-wrong-password');
-    expect(await page.getByLabel('Your password').inputValue()).toBe('not-the-password');
+    expect(await page.getByLabel('Your password').inputValue()).toBe(password);
     expect(await storedToken(page)).toBeNull();
     await context.close();
   });
@@ -155,6 +172,21 @@ describe('two-factor sign-in', () => {
     await field.press('Enter');
     await expect.poll(() => inMailbox(page), SOON).toBe(true);
     expect(signIns.at(-1)?.url()).toContain('/auth/sign-in-seed');
+    await context.close();
+  });
+
+  it('refuses a valid phrase of another account with the phrase message', async () => {
+    const account = await createAccount(journey.server.url);
+    await withTwoFactor(account);
+    const { context, page, signIns } = await openSignIn();
+    await enterPassword(page, account.username, account.password);
+    await page.getByLabel('Seed phrase').check();
+    await page.getByRole('button', { name: 'Continue' }).click();
+    await page.getByLabel('Your Seed Phrase').fill(generatePhrase());
+    await page.getByRole('button', { name: 'Sign in', exact: true }).click();
+    await expect.poll(() => page.getByText('The Seed Phrase is invalid. Please try again').count(), SOON).toBe(1);
+    expect(signIns.at(-1)?.url()).toContain('/auth/sign-in-seed');
+    expect(await storedToken(page)).toBeNull();
     await context.close();
   });
 });

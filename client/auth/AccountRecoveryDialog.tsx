@@ -9,7 +9,7 @@ import { uiSlice } from '../core/store/uiSlice';
 import { userSlice } from '../core/store/userSlice';
 import { removeDomenFromAddress, trimStrings } from '../core/text';
 import { Modal } from '../kit/Modal';
-import { StepActions, submitOnEnter } from './formParts';
+import { BackButton, StepActions, submitOnEnter } from './formParts';
 import { NewPasswordFields, RecoveryPhraseField } from './RecoveryFields';
 import {
   ACCOUNT_RECOVERY_FORM_ACTIONS,
@@ -81,8 +81,7 @@ function AccountRecoveryPasswordForm({ onClose }: { onClose: () => void }) {
             <>
               <RecoveryPhraseField control={control} id="account-recovery-phrase" rows={isMobile ? 5 : 3} />
               <StepActions
-                onBack={onClose}
-                back={ACCOUNT_RECOVERY_FORM_ACTIONS.phrase.secondary}
+                back={<BackButton onClick={onClose}>{ACCOUNT_RECOVERY_FORM_ACTIONS.phrase.secondary}</BackButton>}
                 submit={ACCOUNT_RECOVERY_FORM_ACTIONS.phrase.main}
               />
             </>
@@ -90,8 +89,7 @@ function AccountRecoveryPasswordForm({ onClose }: { onClose: () => void }) {
             <>
               <NewPasswordFields register={register} errors={formState.errors} idPrefix="account-recovery" />
               <StepActions
-                onBack={() => setValue('step', 'phrase')}
-                back={ACCOUNT_RECOVERY_FORM_ACTIONS.password.secondary}
+                back={<BackButton onClick={() => setValue('step', 'phrase')}>{ACCOUNT_RECOVERY_FORM_ACTIONS.password.secondary}</BackButton>}
                 submit={ACCOUNT_RECOVERY_FORM_ACTIONS.password.main}
                 disabled={formState.isSubmitting || isLoading}
               />

@@ -7,7 +7,7 @@ import { APP_ROUTES } from '../core/constants';
 import { AuthWrapper } from '../core/layout/AuthWrapper';
 import { trimStrings } from '../core/text';
 import { AuthLegalLinks, AuthSpecification } from './AuthSpecification';
-import { StepActions, submitOnEnter } from './formParts';
+import { BackButton, StepActions, submitOnEnter } from './formParts';
 import { NewPasswordFields, RecoveryPhraseField } from './RecoveryFields';
 import {
   buildPasswordChange,
@@ -99,13 +99,13 @@ function RecoveryPageForm({ username }: { username: string }) {
           {step === 'phrase' ? (
             <>
               <RecoveryPhraseField control={control} id="recovery-phrase" rows={5} />
-              <StepActions onBack={() => navigate(signInAddress({ username }))} submit="Submit" />
+              <StepActions back={<BackButton onClick={() => navigate(signInAddress({ username }))} />} submit="Submit" />
             </>
           ) : (
             <>
               <NewPasswordFields register={register} errors={formState.errors} idPrefix="recovery" />
               <StepActions
-                onBack={() => setValue('step', 'phrase')}
+                back={<BackButton onClick={() => setValue('step', 'phrase')} />}
                 submit="Set password"
                 disabled={formState.isSubmitting || isLoading}
               />

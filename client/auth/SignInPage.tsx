@@ -1,5 +1,5 @@
 import { yupResolver } from '@hookform/resolvers/yup';
-import { useEffect, type KeyboardEvent } from 'react';
+import { useEffect } from 'react';
 import { Controller, useForm, type Resolver } from 'react-hook-form';
 import { Link, useSearchParams } from 'react-router';
 import { toast } from 'react-toastify';
@@ -15,11 +15,14 @@ import { trimStrings } from '../core/text';
 import { CodeInput } from '../kit/CodeInput';
 import { SeedField } from '../kit/SeedField';
 import { AuthLegalLinks, AuthSpecification } from './AuthSpecification';
+import { BackButton, FieldError, StepActions, submitOnEnter } from './formParts';
 import { PasswordField } from './PasswordField';
 import {
   INVALID_PHRASE_TEXT,
   LoginValidationSchema,
   NO_METHOD_TEXT,
+  SAMPLE_PASSWORD,
+  SAMPLE_USERNAME,
   SIGN_IN_RESPONSE_ERRORS,
   SIGN_IN_SPECIFICATION_DESCRIPTION,
   SIGN_IN_SPECIFICATION_TITLE,
@@ -27,35 +30,11 @@ import {
   type LoginForm,
 } from './signInForm';
 
-const SAMPLE_USERNAME = 'e.g. olivia.bennett';
-const SAMPLE_PASSWORD = 'e.g. Tq7mRx2!k';
 
 const METHODS = [
   { value: 'code', title: 'Code from Authenticator', text: 'Use the authenticator app that you used to enable 2FA' },
   { value: 'phrase', title: 'Seed phrase', text: 'Enter the seed phrase you received during registration' },
 ] as const;
-
-/** "Back" and the step's submit button. */
-function StepActions({ onBack, submit, disabled }: { onBack: () => void; submit: string; disabled: boolean }) {
-  return (
-    <div className="auth-actions">
-      <button type="button" className="button-secondary" onClick={onBack}>
-        Back
-      </button>
-      <button type="submit" disabled={disabled}>
-        {submit}
-      </button>
-    </div>
-  );
-}
-
-function FieldError({ message }: { message?: string }) {
-  return message ? (
-    <p className="field-error" role="alert">
-      {message}
-    </p>
-  ) : null;
-}
 
 export function SignInPage() {
   const dispatch = useAppDispatch();
@@ -128,14 +107,6 @@ export function SignInPage() {
     if (failure.field) setError(failure.field, { message: failure.message ?? '' });
   };
 
-  // Enter in the phrase area submits too, like everywhere else on the page.
-  const submitOnEnter = (event: KeyboardEvent<HTMLFormElement>) => {
-    if (event.key === 'Enter' && !event.shiftKey && event.target instanceof HTMLTextAreaElement) {
-      event.preventDefault();
-      event.currentTarget.requestSubmit();
-    }
-  };
-
   const recoveryLink = `${APP_ROUTES.AUTH.RECOVERY}?${new URLSearchParams({ username })}`;
 
   return (
@@ -194,10 +165,14 @@ export function SignInPage() {
                 </Link>
               </div>
               <StepActions
-                onBack={() => {
-                  setValue('password', '');
-                  goTo('email');
-                }}
+                back={
+                  <BackButton
+                    onClick={() => {
+                      setValue('password', '');
+                      goTo('email');
+                    }}
+                  />
+                }
                 submit="Sign In"
                 disabled={isBusy}
               />
@@ -217,7 +192,7 @@ export function SignInPage() {
                 ))}
                 <FieldError message={errors.method?.message} />
               </fieldset>
-              <StepActions onBack={() => goTo('password')} submit="Continue" disabled={!method} />
+              <StepActions back={<BackButton onClick={() => goTo('password')} />} submit="Continue" disabled={!method} />
             </>
           ) : null}
 
@@ -243,7 +218,7 @@ export function SignInPage() {
                 />
                 <FieldError message={errors.code?.message} />
               </div>
-              <StepActions onBack={() => goTo('method')} submit="Sign in" disabled={isBusy} />
+              <StepActions back={<BackButton onClick={() => goTo('method')} />} submit="Sign in" disabled={isBusy} />
             </>
           ) : null}
 
@@ -264,7 +239,7 @@ export function SignInPage() {
                   />
                 )}
               />
-              <StepActions onBack={() => goTo('method')} submit="Sign in" disabled={isBusy} />
+              <StepActions back={<BackButton onClick={() => goTo('method')} />} submit="Sign in" disabled={isBusy} />
             </>
           ) : null}
         </form>

@@ -1,5 +1,5 @@
 import { yupResolver } from '@hookform/resolvers/yup';
-import { useEffect, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
+import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { useForm, type Resolver } from 'react-hook-form';
 import { Link, useLocation, useNavigate, useSearchParams } from 'react-router';
 import { toast } from 'react-toastify';
@@ -17,7 +17,9 @@ import { AuthWrapper } from '../core/layout/AuthWrapper';
 import { trimStrings } from '../core/text';
 import { SeedField } from '../kit/SeedField';
 import { AuthLegalLinks, AuthSpecification, PRIVACY_URL, TERMS_URL } from './AuthSpecification';
+import { BackButton, FieldError, StepActions, submitOnEnter } from './formParts';
 import { PasswordField } from './PasswordField';
+import { SAMPLE_PASSWORD, SAMPLE_USERNAME } from './signInForm';
 import { PasswordLabel } from './PasswordTip';
 import {
   INCORRECT_PHRASE_TEXT,
@@ -38,8 +40,6 @@ import './signUp.css';
 
 const SAMPLE_FIRST_NAME = 'Olivia';
 const SAMPLE_LAST_NAME = 'Bennett';
-const SAMPLE_USERNAME = 'e.g. olivia.bennett';
-const SAMPLE_PASSWORD = 'e.g. Tq7mRx2!k';
 const COPIED_FOR_MS = 3000;
 const WELCOME_DELAY_MS = 1000;
 
@@ -84,33 +84,6 @@ function specificationOf(step: RegisterForm['step'], view: PhraseView): { title:
   if (view === 'edit') return { title, description: PHRASE_EDIT_DESCRIPTION };
   if (isMobile) return { title, description: SIGN_UP_MOBILE_SPECIFICATION_DESCRIPTION[view] };
   return { title, description: PHRASE_VIEW_DESCRIPTION };
-}
-
-function StepActions({ back, submit, disabled }: { back?: ReactNode; submit: string; disabled?: boolean }) {
-  return (
-    <div className="auth-actions">
-      {back}
-      <button type="submit" disabled={disabled}>
-        {submit}
-      </button>
-    </div>
-  );
-}
-
-function BackButton({ onClick, children = 'Back' }: { onClick: () => void; children?: string }) {
-  return (
-    <button type="button" className="button-secondary" onClick={onClick}>
-      {children}
-    </button>
-  );
-}
-
-function FieldError({ message }: { message?: string }) {
-  return message ? (
-    <p className="field-error" role="alert">
-      {message}
-    </p>
-  ) : null;
 }
 
 /** The phrase as numbered badges, "01" onwards. */
@@ -283,14 +256,6 @@ export function SignUpPage() {
         if (values.phraseView === 'cards') return showPanel('view');
         if (values.phraseView === 'edit') return takeOwnPhrase(true);
         return createAccount(values);
-    }
-  };
-
-  // Enter in the phrase area submits too, like everywhere else on the page.
-  const submitOnEnter = (event: KeyboardEvent<HTMLFormElement>) => {
-    if (event.key === 'Enter' && !event.shiftKey && event.target instanceof HTMLTextAreaElement) {
-      event.preventDefault();
-      event.currentTarget.requestSubmit();
     }
   };
 

@@ -8,23 +8,19 @@ export function FieldError({ message }: { message?: string }) {
   ) : null;
 }
 
-/** The secondary button and the step's submit button. */
-export function StepActions({
-  onBack,
-  back = 'Back',
-  submit,
-  disabled,
-}: {
-  onBack: () => void;
-  back?: ReactNode;
-  submit: ReactNode;
-  disabled?: boolean;
-}) {
+export function BackButton({ onClick, children = 'Back' }: { onClick: () => void; children?: ReactNode }) {
+  return (
+    <button type="button" className="button-secondary" onClick={onClick}>
+      {children}
+    </button>
+  );
+}
+
+/** A step's secondary control, when it has one, and its submit button. */
+export function StepActions({ back, submit, disabled }: { back?: ReactNode; submit: ReactNode; disabled?: boolean }) {
   return (
     <div className="auth-actions">
-      <button type="button" className="button-secondary" onClick={onBack}>
-        {back}
-      </button>
+      {back}
       <button type="submit" disabled={disabled}>
         {submit}
       </button>

@@ -1,6 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import type { Page, Request } from 'playwright-core';
+import { encryptAES256CBC } from '../../client/crypto/aesText';
+import { encryptECIES, encryptSecretECIES } from '../../client/crypto/ecies';
+import { generateSecretKey } from '../../client/crypto/message';
 import { encryptAES256P } from '../../client/crypto/passwordMessage';
+import { toUncompressedPublicKey } from '../../client/crypto/publicKeys';
 import { api, createAccount, storeSession, type Account } from './support/account';
 import { collectPageErrors, saveScreenshot } from './support/browser';
 import { useServiceAndBrowser } from './support/journey';
@@ -200,6 +204,22 @@ describe('password-protected mail', () => {
     await page.context().close();
   });
 
+  it('shows the expired dialog once the expiry has passed, and its button returns to the mailbox', async () => {
+    const [ann, bob] = [await createAccount(journey.server.url), await createAccount(journey.server.url)];
+    const text = await encryptAES256P(JSON.stringify({ html: '<p>x</p>' }), 'pw');
+    const expiry = new Date(Date.now() + 2_000).toISOString().replace(/\.\d+Z$/, 'Z');
+    await send(ann, bob, { subject: 'Short-lived', html: '<p>n</p>', text, hint: '', expiredAt: expiry }, '/messages/password-encrypted/submit');
+    const message = await received(bob, 'Short-lived');
+    await sleep(3_000);
+    const { page } = await openReader(bob, message);
+    const dialog = page.getByRole('dialog', { name: 'Message is expired' });
+    await expect.poll(() => dialog.count(), SOON).toBe(1);
+    expect(await page.getByRole('dialog', { name: 'Unlock message' }).count()).toBe(0);
+    await dialog.getByRole('button', { name: 'Got it!' }).click();
+    await expect.poll(() => new URL(page.url()).pathname, SOON).toBe(`/mailbox/${message.mailbox}`);
+    await page.context().close();
+  });
+
   it('cancelling the prompt returns to the mailbox', async () => {
     const [ann, bob] = [await createAccount(journey.server.url), await createAccount(journey.server.url)];
     const text = await encryptAES256P(JSON.stringify({ html: '<p>x</p>' }), 'pw');
@@ -212,6 +232,44 @@ describe('password-protected mail', () => {
     expect(await dialog.getByLabel('Password hint').count()).toBe(0);
     await dialog.getByRole('button', { name: 'Cancel' }).click();
     await expect.poll(() => new URL(page.url()).pathname, SOON).toBe(`/mailbox/${message.mailbox}`);
+    await page.context().close();
+  });
+});
+
+describe('end-to-end mail', () => {
+  it('asks for the account password, refuses a wrong one, then decrypts the body', async () => {
+    const [ann, bob] = [await createAccount(journey.server.url), await createAccount(journey.server.url)];
+    const keyOf = async (account: Account) =>
+      (await api<{ publicKey: string }>(journey.server.url, 'GET', `/addresses/public-key?address=${encodeURIComponent(account.address)}`, {
+        token: ann.accessToken,
+      })).data.publicKey;
+    const messageKey = generateSecretKey();
+    const text = await encryptAES256CBC('<p>only for bob</p>', messageKey);
+    await send(ann, bob, {
+      subject: 'Sealed',
+      html: text,
+      text,
+      encrypted: true,
+      encryptionType: 'a2a',
+      from: { ...party(ann), secret: await encryptSecretECIES(messageKey, await keyOf(ann)) },
+      to: [{ ...party(bob), secret: await encryptECIES(messageKey, toUncompressedPublicKey(await keyOf(bob))) }],
+    });
+    const message = await received(bob, 'Sealed');
+    const { page, errors } = await openReader(bob, message);
+
+    const prompt = page.getByRole('dialog', { name: 'Enter your password' });
+    await expect.poll(() => prompt.count(), SOON).toBe(1);
+    expect(await prompt.getByText('To open Velmor encrypted emails, you need to enable secure mode by entering the password for your account.').count()).toBe(1);
+    expect(await bodyTexts(page)).toEqual([]);
+    await prompt.getByLabel('Account password').fill('not-it');
+    await prompt.getByRole('button', { name: 'Verify' }).click();
+    await expect.poll(() => prompt.getByText('The password is incorrect. Please try again.').count(), SOON).toBe(1);
+    await prompt.getByLabel('Account password').fill(bob.password);
+    await prompt.getByRole('button', { name: 'Verify' }).click();
+
+    await expect.poll(async () => (await bodyTexts(page)).join('|'), SOON).toBe('only for bob');
+    expect(await page.getByText('Velmor', { exact: true }).count()).toBe(1);
+    expect(errors).toEqual([]);
     await page.context().close();
   });
 });

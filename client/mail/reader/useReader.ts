@@ -27,7 +27,8 @@ export interface ReaderGateOptions {
 export function useReader(message: Message | undefined, { isCollapsed = false, isDraft = false, onCancel }: ReaderGateOptions) {
   const dispatch = useAppDispatch();
   const password = useAppSelector((state) => state.user.password);
-  const timezone = useAppSelector((state) => state.user.data?.timezone);
+  const profile = useAppSelector((state) => state.user.data);
+  const timezone = profile?.timezone;
   const [isPending, setIsPending] = useState(false);
   const [unlockedId, setUnlockedId] = useState<string | null>(null);
   const messageId = message ? `${message.mailbox}/${message.id}` : null;
@@ -53,6 +54,8 @@ export function useReader(message: Message | undefined, { isCollapsed = false, i
     const { key, hint, expiredAt } = message.encryptedContent;
     const showExpired = () => dispatch(uiSlice.actions.expiredMessage({ onCancel: cancel }));
     setIsPending(true);
+    // The expiry is read in the account's time zone: wait for the profile.
+    if (!profile) return;
     if (isExpired(expiredAt, timezone)) {
       showExpired();
       return;
@@ -76,8 +79,8 @@ export function useReader(message: Message | undefined, { isCollapsed = false, i
         },
       }),
     );
-    // Runs again only when the kind of protection or the message changes, or the entry opens.
-  }, [message?.encryptionType, messageId, isCollapsed]);
+    // Runs again only when the kind of protection or the message changes, the entry opens or the profile arrives.
+  }, [message?.encryptionType, messageId, isCollapsed, Boolean(profile)]);
 
   return isDraft || isPending ? 'pending' : 'ready';
 }

@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { decryptAES256CBC, encryptAES256CBC } from './aesText.ts';
-import { decryptECIES, encryptECIES, encryptSecretECIES } from './ecies.ts';
+import { decryptAES256CBC, encryptAES256CBC, encryptAES256CBCWithIv } from './aesText.ts';
+import { decryptECIES, encryptECIES, encryptECIESWith, encryptSecretECIES } from './ecies.ts';
 import { descryptMessage, generateSecretKey } from './message.ts';
 import { encryptSeedPhrase } from './phraseKey.ts';
 import { toUncompressedPublicKey } from './publicKeys.ts';
@@ -83,5 +83,39 @@ describe('end-to-end message', () => {
     const logged = errors.mock.calls.flat().join(' ');
     expect(logged).not.toContain(ann.password);
     expect(logged).not.toContain(ANN.phrase.split(' ')[0]);
+  });
+
+  it('fails closed on every tampered part it can tell: wrapped key regions, ciphertext blocks, lengths', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const ann = await account(ANN);
+    const other = await account(BOB);
+    // Fixed keys and nonces: each case fails or passes the same way on every run.
+    const messageKey = '00112233445566778899aabbccddeeff';
+    const body = '<p>' + 'Quarterly figures, line by line. '.repeat(4) + '</p>';
+    const text = await encryptAES256CBCWithIv(body, messageKey, new Uint8Array(16).fill(7));
+    const annKey = toUncompressedPublicKey(ann.wallet.publicKey);
+    const secret = await encryptECIESWith(messageKey, annKey, new Uint8Array(32).fill(3), new Uint8Array(16).fill(5));
+    const foreign = await encryptECIESWith(messageKey, toUncompressedPublicKey(other.wallet.publicKey), new Uint8Array(32).fill(9), new Uint8Array(16).fill(5));
+
+    const flipHex = (hex: string, at: number) => hex.slice(0, at) + (hex[at] === '0' ? '1' : '0') + hex.slice(at + 1);
+    const [iv, ciphertext] = text.split(':');
+    const wrapped = { ephemeral: 2, nonce: 2 * 65 + 2, tag: 2 * 81 + 2, sealed: 2 * 97 + 2 };
+    const cases: [string, string, string][] = [
+      ['ephemeral key swapped for another valid point', text, foreign.slice(0, 130) + secret.slice(130)],
+      ['nonce byte flipped', text, flipHex(secret, wrapped.nonce)],
+      ['tag byte flipped', text, flipHex(secret, wrapped.tag)],
+      ['wrapped key byte flipped', text, flipHex(secret, wrapped.sealed)],
+      ['wrapped key truncated', text, secret.slice(0, -2)],
+      ['wrapped key extended', text, `${secret}00`],
+      ['first ciphertext block byte flipped', `${iv}:${flipHex(ciphertext, 4)}`, secret],
+      ['middle ciphertext block byte flipped', `${iv}:${flipHex(ciphertext, 64 + 4)}`, secret],
+      ['ciphertext cut by a block', `${iv}:${ciphertext.slice(0, -32)}`, secret],
+      ['ciphertext cut by a digit', `${iv}:${ciphertext.slice(0, -1)}`, secret],
+      ['ciphertext extended by a block', `${iv}:${ciphertext}${'5a'.repeat(16)}`, secret],
+    ];
+    expect(await descryptMessage(text, ann.password, ann.encryptedSeedPhrase, secret)).toBe(body);
+    for (const [name, tamperedText, tamperedSecret] of cases) {
+      expect(await descryptMessage(tamperedText, ann.password, ann.encryptedSeedPhrase, tamperedSecret), name).toBe('');
+    }
   });
 });

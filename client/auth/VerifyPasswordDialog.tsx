@@ -70,8 +70,9 @@ function VerifyPasswordForm({ entry, onCancel }: { entry: ModalEntry; onCancel: 
     reset();
   };
 
+  // The opener hears a cancel, so a screen waiting on the password (a sealed message) does not wait forever.
   const forgot = () => {
-    dispatch(uiSlice.actions.verifyPassword({ isOpen: false }));
+    onCancel();
     dispatch(uiSlice.actions.modalRecovery());
   };
 

@@ -2,7 +2,7 @@ import { createBrowserRouter, Navigate, RouterProvider, type RouteObject } from 
 import { APP_ROUTES } from './constants';
 import { AuthRoute } from './layout/AuthRoute';
 import { MainProvider } from './layout/MainProvider';
-import { MailboxPage } from './pages/MailboxPage';
+import { MailboxPage } from '../mail/list/MailboxPage';
 import { ComposerHost, EncryptedContentPage } from './pages/placeholders';
 import { ReaderPage } from '../mail/reader/ReaderPage';
 import { DeletedPage } from '../auth/DeletedPage';

@@ -3,6 +3,7 @@ import type { Page } from 'playwright-core';
 import { api, createAccount, storeSession, type Account } from './support/account';
 import { collectPageErrors, saveScreenshot } from './support/browser';
 import { useServiceAndBrowser } from './support/journey';
+import { rowSubjects } from './support/mail';
 
 const journey = useServiceAndBrowser();
 
@@ -70,11 +71,10 @@ describe('the mailbox poll', () => {
     const account = await createAccount(journey.server.url);
     const inbox = await inboxId(account);
     const { page } = await signedInPage(account, `/app/mailbox/${inbox}`);
-    const rows = page.getByRole('list', { name: 'Messages' }).getByRole('listitem');
-    await expect.poll(() => page.getByRole('heading', { name: 'Inbox' }).count(), SOON).toBe(1);
-    expect(await rows.count()).toBe(0);
+    await expect.poll(() => page.getByRole('region', { name: 'Inbox' }).count(), SOON).toBe(1);
+    expect(await rowSubjects(page)).toEqual([]);
     await sendToSelf(account, 'Fresh from the poll');
-    await expect.poll(() => rows.allInnerTexts(), ONE_POLL).toEqual(['Fresh from the poll']);
+    await expect.poll(() => rowSubjects(page), ONE_POLL).toEqual(['Fresh from the poll']);
     await page.context().close();
   });
 
@@ -82,7 +82,7 @@ describe('the mailbox poll', () => {
     const account = await createAccount(journey.server.url);
     const inbox = await inboxId(account);
     const { page } = await signedInPage(account, `/app/mailbox/${inbox}`);
-    await expect.poll(() => page.getByRole('heading', { name: 'Inbox' }).count(), SOON).toBe(1);
+    await expect.poll(() => page.getByRole('region', { name: 'Inbox' }).count(), SOON).toBe(1);
     const logout = await api(journey.server.url, 'POST', '/auth/logout', {
       token: account.accessToken,
       body: { sessions: [account.sessionId] },

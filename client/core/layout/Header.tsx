@@ -1,10 +1,7 @@
+import { SearchBox } from '../../mail/search/SearchBox';
 import { Profile } from '../../settings/Profile';
 import { isMobile } from '../device';
 import { useAppSelector } from '../store/store';
-
-function SearchField() {
-  return <input className="header-search" type="search" placeholder="Search" aria-label="Search" />;
-}
 
 function HeaderMobileContent() {
   const selectedCount = useAppSelector((state) => state.message.selected.length);
@@ -29,7 +26,7 @@ export function Header() {
   }
   return (
     <header className="header">
-      <SearchField />
+      <SearchBox />
       <Profile />
     </header>
   );

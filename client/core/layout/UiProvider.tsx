@@ -1,6 +1,7 @@
 import { AccountRecoveryDialog } from '../../auth/AccountRecoveryDialog';
 import { VerifyPasswordDialog } from '../../auth/VerifyPasswordDialog';
 import { Modal } from '../../kit/Modal';
+import { ModalAction } from '../../mail/folders/ActionForm';
 import { ExpiredMessageDialog } from '../../mail/protected/ExpiredMessageDialog';
 import { UnlockMessageDialog } from '../../mail/protected/UnlockMessageDialog';
 import { isMobile } from '../device';
@@ -11,7 +12,6 @@ import { useAppDispatch, useAppSelector } from '../store/store';
 const openers = {
   encryptPassword: uiSlice.actions.modalEncryptPassword,
   encryptFile: uiSlice.actions.modalEncryptFile,
-  action: uiSlice.actions.modalAction,
   shortAddress: uiSlice.actions.shortAddress,
   createAddress: uiSlice.actions.createAddress,
 } satisfies Partial<Record<ModalKey, unknown>>;
@@ -20,7 +20,6 @@ type FramedKey = keyof typeof openers;
 const TITLES: Record<FramedKey, string> = {
   encryptPassword: 'Encrypt with password',
   encryptFile: 'Encrypt as file',
-  action: 'Action',
   shortAddress: 'Short address',
   createAddress: 'Create address',
 };
@@ -59,6 +58,7 @@ export function UiProvider() {
     <>
       <VerifyPasswordDialog />
       <AccountRecoveryDialog />
+      <ModalAction />
       <UnlockMessageDialog />
       <ExpiredMessageDialog />
       {(Object.keys(openers) as FramedKey[]).map((name) => (

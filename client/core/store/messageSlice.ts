@@ -20,7 +20,11 @@ export interface MessageState {
   active: number;
   isLoaded: boolean;
   filter: string;
+  /** The search text the list data answers ("" for the mailbox's ordinary list); paging repeats it. */
+  listSearch: string;
 }
+
+export type MessageKey = { id: number; mailbox: string };
 
 const initialState: MessageState = {
   data: { total: 0, results: [] },
@@ -33,10 +37,12 @@ const initialState: MessageState = {
   active: 0,
   isLoaded: false,
   filter: 'all',
+  listSearch: '',
 };
 
-const sameMessage = (a: { id: number; mailbox: string }, b: { id: number; mailbox: string }) =>
-  a.id === b.id && a.mailbox === b.mailbox;
+const sameMessage = (a: MessageKey, b: MessageKey) => a.id === b.id && a.mailbox === b.mailbox;
+
+const keyOf = (entry: MessageKey) => `${entry.mailbox}/${entry.id}`;
 
 export const messageSlice = createSlice({
   name: 'message',
@@ -63,8 +69,38 @@ export const messageSlice = createSlice({
     setIsValidating(state, action: PayloadAction<boolean>) {
       state.isValidating = action.payload;
     },
+    /** The mailbox's ordinary list. */
     setData(state, action: PayloadAction<MessageListAnswer>) {
       state.data = action.payload;
+      state.listSearch = '';
+    },
+    /** A search answer shown as the list; its further pages repeat the search. */
+    setSearchData(state, action: PayloadAction<{ data: MessageListAnswer; search: string }>) {
+      state.data = action.payload.data;
+      state.listSearch = action.payload.search;
+    },
+    /**
+     * The next page, appended unless the list was replaced since the page was asked for (its cursor
+     * no longer matches), which would mix two lists.
+     */
+    appendPage(state, action: PayloadAction<{ cursor: string; page: MessageListAnswer }>) {
+      const { cursor, page } = action.payload;
+      if (state.data.nextCursor !== cursor) return;
+      const known = new Set((state.data.results ?? []).map(keyOf));
+      const fresh = (page.results ?? []).filter((message) => !known.has(keyOf(message)));
+      state.data = { ...page, results: [...(state.data.results ?? []), ...fresh] };
+    },
+    setSeen(state, action: PayloadAction<{ messages: MessageKey[]; seen: boolean }>) {
+      const keys = new Set(action.payload.messages.map(keyOf));
+      for (const message of state.data.results ?? []) {
+        if (keys.has(keyOf(message))) message.seen = action.payload.seen;
+      }
+    },
+    setFlagged(state, action: PayloadAction<{ messages: MessageKey[]; flagged: boolean }>) {
+      const keys = new Set(action.payload.messages.map(keyOf));
+      for (const message of state.data.results ?? []) {
+        if (keys.has(keyOf(message))) message.flagged = action.payload.flagged;
+      }
     },
     setActive(state, action: PayloadAction<number>) {
       state.active = action.payload;
@@ -78,9 +114,14 @@ export const messageSlice = createSlice({
     addSelected(state, action: PayloadAction<SelectedMessage>) {
       state.selected.push(action.payload);
     },
+    toggleSelected(state, action: PayloadAction<SelectedMessage>) {
+      const rest = state.selected.filter((entry) => !sameMessage(entry, action.payload));
+      state.selected = rest.length === state.selected.length ? [...rest, action.payload] : rest;
+    },
     updateMessage(state, action: PayloadAction<Message>) {
       const results = state.data.results ?? [];
-      const index = results.findIndex((message) => message.id === action.payload.id);
+      // Ids repeat across mailboxes: a message is its (id, mailbox) pair.
+      const index = results.findIndex((message) => sameMessage(message, action.payload));
       if (index !== -1) results[index] = action.payload;
     },
     setMessages(state, action: PayloadAction<Message[]>) {

@@ -140,6 +140,44 @@ describe('message list state', () => {
     expect(store.getState().message.data.results.map((entry) => `${entry.mailbox}/${entry.id}`)).toEqual(['in/1', 'in/2']);
   });
 
+  it('changes read and star state only on the given messages, by pair', () => {
+    const store = createAppStore();
+    const { setData, setSeen, setFlagged, toggleSelected, updateMessage } = messageSlice.actions;
+    store.dispatch(setData({ total: 3, results: [message(1, 'in'), message(1, 'sent'), message(2, 'in')] }));
+    store.dispatch(setSeen({ messages: [{ id: 1, mailbox: 'sent' }], seen: true }));
+    store.dispatch(setFlagged({ messages: [{ id: 1, mailbox: 'in' }, { id: 2, mailbox: 'in' }], flagged: true }));
+    store.dispatch(updateMessage({ ...message(1, 'sent'), subject: 'edited' }));
+    const rows = () => store.getState().message.data.results.map((entry) => [entry.subject, Boolean(entry.seen), Boolean(entry.flagged)]);
+    expect(rows()).toEqual([
+      ['m1', false, true],
+      ['edited', false, false],
+      ['m2', false, true],
+    ]);
+
+    store.dispatch(toggleSelected({ id: 1, mailbox: 'in', thread: 't' }));
+    store.dispatch(toggleSelected({ id: 2, mailbox: 'in', thread: 't' }));
+    store.dispatch(toggleSelected({ id: 1, mailbox: 'in', thread: 't' }));
+    expect(store.getState().message.selected.map((entry) => entry.id)).toEqual([2]);
+  });
+
+  it('appends a page only onto the list it was asked for, without repeats', () => {
+    const store = createAppStore();
+    const { setData, setSearchData, appendPage } = messageSlice.actions;
+    store.dispatch(setData({ total: 4, results: [message(4, 'in'), message(3, 'in')], nextCursor: 'c1' }));
+    store.dispatch(appendPage({ cursor: 'c1', page: { total: 4, results: [message(3, 'in'), message(2, 'in')], nextCursor: 'c2' } }));
+    // a page for a cursor the list no longer has (it was replaced meanwhile) is dropped
+    store.dispatch(appendPage({ cursor: 'c1', page: { total: 4, results: [message(9, 'in')] } }));
+    expect(store.getState().message.data).toMatchObject({ nextCursor: 'c2', total: 4 });
+    expect(store.getState().message.data.results.map((entry) => entry.id)).toEqual([4, 3, 2]);
+    store.dispatch(appendPage({ cursor: 'c2', page: { total: 4, results: [message(1, 'in')] } }));
+    expect(store.getState().message.data.nextCursor).toBeUndefined();
+
+    store.dispatch(setSearchData({ data: { total: 0, results: [] }, search: 'a&b' }));
+    expect(store.getState().message.listSearch).toBe('a&b');
+    store.dispatch(setData({ total: 0, results: [] }));
+    expect(store.getState().message.listSearch).toBe('');
+  });
+
   it('keeps direction and the active row on clean', () => {
     const store = createAppStore();
     const { setDitection, setActive, setFilter, setIsLoaded, clean } = messageSlice.actions;

@@ -42,7 +42,12 @@ export function ReaderPage({ intro = (message) => message.intro ?? '', renderMov
     setOpen: (key: string, isOpen: boolean) => setOpenEntries((entries) => ({ ...entries, [key]: isOpen })),
   };
 
-  const shown = messageApi.useGetMessageQuery({ mailbox: routeMailbox, id: routeId }, { refetchOnMountOrArgChange: true });
+  // Signed out, the layout is on its way to sign-in: ask nothing.
+  const token = useAppSelector((state) => state.user.token);
+  const shown = messageApi.useGetMessageQuery(
+    { mailbox: routeMailbox, id: routeId },
+    { skip: !token, refetchOnMountOrArgChange: true },
+  );
   const message = shown.currentData;
   const thread = messageApi.useGetThreadsQuery(
     { threadId: message?.thread ?? '', messageId: routeId },

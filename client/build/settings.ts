@@ -106,7 +106,8 @@ export function contentSecurityPolicy(settings: BuildSettings): string {
     `script-src ${scriptOrigins.join(' ')}`,
     // Message bodies carry inline style attributes and remote or embedded pictures.
     ["style-src 'self' 'unsafe-inline'", ...captcha].join(' '),
-    ...(captcha.length > 0 ? [`frame-src ${captcha.join(' ')}`] : []),
+    // PDF attachments open in sandboxed frames from data: addresses.
+    ["frame-src 'self' data:", ...captcha].join(' '),
     "img-src 'self' data: blob: https: http:",
     "font-src 'self' data:",
     `connect-src ${connectOrigins.join(' ')}`,

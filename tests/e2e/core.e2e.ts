@@ -43,6 +43,8 @@ describe('the signed-in area', () => {
     await storeSession(page, journey.server.url, account);
     await page.goto(`${journey.server.url}/app/mailbox/loading`);
     const notice = page.getByText('You are offline. Velmor Mail is reconnecting to the internet');
+    // The signed-in layout listens for the network once it is on the page.
+    await page.locator('.layout').waitFor({ state: 'attached' });
     await context.setOffline(true);
     await expect.poll(() => notice.count(), SOON).toBe(1);
     // A second offline report adds a second notice; one online report removes both.

@@ -94,6 +94,7 @@ describe('reading a message', () => {
         { filename: 'notes.txt', contentType: 'text/plain', content: b64('exact bytes\n'), contentDisposition: 'attachment' },
         { filename: 'REPORT.PDF', contentType: 'application/pdf', content: b64('%PDF-1.4\n'), contentDisposition: 'attachment' },
         { filename: 'dot.png', contentType: 'image/png', content: PIXEL, contentDisposition: 'inline', cid: 'dot' },
+        { filename: 'photo.png', contentType: 'image/png', content: PIXEL, contentDisposition: 'attachment' },
       ],
     });
     const message = await received(bob, 'Quarterly & figures');
@@ -111,7 +112,12 @@ describe('reading a message', () => {
     await expect.poll(async () => (await bodyTexts(page)).join('|'), SOON).toContain('the old text');
 
     // the inline image is not listed
-    expect(await page.getByRole('button', { name: /^Download / }).count()).toBe(2);
+    expect(await page.getByRole('button', { name: /^Download / }).count()).toBe(3);
+    // pictures open in the gallery, whose code arrives only now
+    await page.locator('.reader-attachments a[data-lightbox]', { hasText: 'photo.png' }).click();
+    await expect.poll(() => page.locator('.yarl__root').count(), SOON).toBe(1);
+    await page.keyboard.press('Escape');
+    await expect.poll(() => page.locator('.yarl__root').count(), SOON).toBe(0);
     const download = page.waitForEvent('download');
     await page.getByRole('button', { name: 'Download notes.txt' }).click();
     const file = await download;
@@ -149,6 +155,25 @@ describe('reading a message', () => {
     await page.getByRole('button', { name: 'Oldest first' }).click();
     await expect.poll(async () => (await bodyTexts(page)).join('|'), SOON).toBe('second from ann|reply from bob|first from ann');
     expect(await page.getByRole('button', { name: 'Newest first' }).count()).toBe(1);
+    expect(errors).toEqual([]);
+    await page.context().close();
+  });
+
+  it('folds a long conversation to its first and last message around "Show 8 more"', async () => {
+    const [ann, bob] = [await createAccount(journey.server.url), await createAccount(journey.server.url)];
+    const first = await send(ann, bob, { subject: 'Series', html: '<p>part 1</p>' });
+    for (let part = 2; part <= 11; part++) {
+      await sleep(1100);
+      await send(ann, bob, { subject: 'Series', html: `<p>part ${part}</p>`, reference: { action: 'reply', mailbox: first.mailbox, id: first.id } });
+    }
+    const inbox = (await mailboxes(bob)).INBOX;
+    const newest = (await listOf(bob, inbox)).find((message) => message.subject === 'Series')!;
+    const { page, errors } = await openReader(bob, newest);
+    await expect.poll(() => page.getByRole('button', { name: 'Show 8 more' }).count(), SOON).toBe(1);
+    // first and last of the ten earlier parts are open (unread); the shown part follows
+    await expect.poll(async () => (await bodyTexts(page)).join('|'), SOON).toBe('part 1|part 10|part 11');
+    await page.getByRole('button', { name: 'Show 8 more' }).click();
+    await expect.poll(async () => (await bodyTexts(page)).length, SOON).toBe(11);
     expect(errors).toEqual([]);
     await page.context().close();
   });

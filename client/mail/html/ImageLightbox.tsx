@@ -1,23 +1,10 @@
-import { useState, type MouseEvent, type ReactNode } from 'react';
-import Lightbox, { type Slide } from 'yet-another-react-lightbox';
-import Counter from 'yet-another-react-lightbox/plugins/counter';
-import Download from 'yet-another-react-lightbox/plugins/download';
-import Zoom from 'yet-another-react-lightbox/plugins/zoom';
-import 'yet-another-react-lightbox/styles.css';
-import 'yet-another-react-lightbox/plugins/counter.css';
+import { lazy, Suspense, useState, type MouseEvent, type ReactNode } from 'react';
+import type { Slide } from 'yet-another-react-lightbox';
+import type { GallerySlides } from './GalleryLightbox';
 import { LIGHTBOX_GALLERY } from './messageHtml';
 import './lightbox.css';
 
-interface PdfSlide {
-  type: 'pdf';
-  src: string;
-}
-
-declare module 'yet-another-react-lightbox' {
-  interface SlideTypes {
-    pdf: PdfSlide;
-  }
-}
+const GalleryLightbox = lazy(() => import('./GalleryLightbox'));
 
 const GALLERY_LINK = `a[data-lightbox="${LIGHTBOX_GALLERY}"]`;
 
@@ -41,7 +28,7 @@ function slideOf(link: HTMLAnchorElement): Slide {
 
 /** Opens the gallery links inside it (message images, attachment chips) in one lightbox. */
 export function ImageLightbox({ children, className }: { children: ReactNode; className?: string }) {
-  const [gallery, setGallery] = useState<{ slides: Slide[]; index: number } | null>(null);
+  const [gallery, setGallery] = useState<GallerySlides | null>(null);
 
   const onClick = (event: MouseEvent<HTMLDivElement>) => {
     // Clicks inside a shadow root reach React retargeted to its host: the real target is on the path.
@@ -58,21 +45,9 @@ export function ImageLightbox({ children, className }: { children: ReactNode; cl
     <div className={className} onClick={onClick}>
       {children}
       {gallery ? (
-        <Lightbox
-          open
-          close={() => setGallery(null)}
-          slides={gallery.slides}
-          index={gallery.index}
-          plugins={[Counter, Zoom, Download]}
-          counter={{ container: { style: { top: 0, left: 0 } } }}
-          toolbar={{ buttons: ['zoom', 'download', 'close'] }}
-          render={{
-            slide: ({ slide }) =>
-              slide.type === 'pdf' ? (
-                <iframe className="lightbox-frame" title="Document" sandbox="allow-same-origin" src={slide.src} />
-              ) : undefined,
-          }}
-        />
+        <Suspense fallback={null}>
+          <GalleryLightbox gallery={gallery} onClose={() => setGallery(null)} />
+        </Suspense>
       ) : null}
     </div>
   );

@@ -178,6 +178,26 @@ describe('reading a message', () => {
     await page.context().close();
   });
 
+  it('moves to a folder from the toolbar and to Junk from the message menu, following the message', async () => {
+    const [ann, bob] = [await createAccount(journey.server.url), await createAccount(journey.server.url)];
+    const { data: folder } = await api<Box>(journey.server.url, 'POST', '/mailboxes', { token: bob.accessToken, body: { path: 'Projects' } });
+    await send(ann, bob, { subject: 'File me', html: '<p>f</p>' });
+    const message = await received(bob, 'File me');
+    const boxes = await mailboxes(bob);
+    const { page, errors } = await openReader(bob, message);
+    await page.getByRole('toolbar').getByRole('button', { name: 'Move to' }).click();
+    await page.getByRole('dialog', { name: 'Move to' }).getByRole('button', { name: 'Projects' }).click();
+    await expect.poll(() => new URL(page.url()).pathname, SOON).toMatch(new RegExp(`^/mailbox/${folder.id}/message/\\d+$`));
+    expect((await listOf(bob, folder.id)).map((entry) => entry.subject)).toEqual(['File me']);
+
+    await page.getByRole('button', { name: 'Choose action' }).click();
+    await page.getByRole('menuitem', { name: 'Junk' }).click();
+    await expect.poll(() => new URL(page.url()).pathname, SOON).toMatch(new RegExp(`^/mailbox/${boxes.Junk}/message/\\d+$`));
+    expect(await listOf(bob, folder.id)).toHaveLength(0);
+    expect(errors).toEqual([]);
+    await page.context().close();
+  });
+
   it('trashes from the toolbar, then deletes forever from Trash without a move', async () => {
     const [ann, bob] = [await createAccount(journey.server.url), await createAccount(journey.server.url)];
     await send(ann, bob, { subject: 'Throw away', html: '<p>bye</p>' });

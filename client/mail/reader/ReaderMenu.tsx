@@ -1,4 +1,3 @@
-import type { ReactNode } from 'react';
 import { useNavigate } from 'react-router';
 import { messageApi } from '../../core/api/messageApi';
 import { updateMessage, updateThreads } from '../../core/api/messageCache';
@@ -6,6 +5,7 @@ import { APP_ROUTES, DEFAULT_MAILBOXES_PATH } from '../../core/constants';
 import type { Message } from '../../core/records';
 import { messageSlice } from '../../core/store/messageSlice';
 import { useAppDispatch, useAppSelector } from '../../core/store/store';
+import { MoveTo } from '../folders/MoveFolder';
 import { batchOf, refetchMailboxList, sendMessageChange } from './readerRequests';
 import type { ThreadOrder } from './sortThreads';
 import { useMailboxByPath } from './useMessageActions';
@@ -16,12 +16,10 @@ export interface ReaderMenuProps {
   threadMessages: Message[];
   order: ThreadOrder;
   onOrderChange: (order: ThreadOrder) => void;
-  /** The destination picker, given the handler of a chosen mailbox id. */
-  renderMoveTo?: (onMove: (destination: string) => Promise<void>) => ReactNode;
 }
 
 /** The reader's toolbar: back or select-all, then the actions on the shown message or the selected thread messages. */
-export function ReaderMenu({ message, threadMessages, order, onOrderChange, renderMoveTo }: ReaderMenuProps) {
+export function ReaderMenu({ message, threadMessages, order, onOrderChange }: ReaderMenuProps) {
   const dispatch = useAppDispatch();
   const navigate = useNavigate();
   const byPath = useMailboxByPath();
@@ -111,7 +109,7 @@ export function ReaderMenu({ message, threadMessages, order, onOrderChange, rend
           {isIn(DEFAULT_MAILBOXES_PATH.JUNK) ? 'Not Junk' : 'Junk'}
         </button>
         <span className="reader-menu-rule" aria-hidden="true" />
-        {!isIn(DEFAULT_MAILBOXES_PATH.SENT) && !hasSelection && renderMoveTo ? renderMoveTo(moveTo) : null}
+        {!isIn(DEFAULT_MAILBOXES_PATH.SENT) && !hasSelection ? <MoveTo onSubmit={moveTo} removeId={message.mailbox} /> : null}
         <button type="button" onClick={toggleRead}>
           {isRead ? 'Mark as unread' : 'Mark as read'}
         </button>

@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useState, type ReactNode } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import { useNavigate, useParams } from 'react-router';
 import { messageApi } from '../../core/api/messageApi';
 import { updateMessage } from '../../core/api/messageCache';
@@ -6,6 +6,7 @@ import { APP_ROUTES, DEFAULT_MAILBOXES_PATH } from '../../core/constants';
 import type { Message } from '../../core/records';
 import { useAppDispatch, useAppSelector } from '../../core/store/store';
 import { ReaderAttachments } from '../attachments/ReaderAttachments';
+import { getCurrentIntro } from '../list/messageHelpers';
 import { ReaderContent } from '../html/ReaderContent';
 import { ReaderActions, type ComposeMode } from './ReaderActions';
 import { ReaderMenu } from './ReaderMenu';
@@ -17,18 +18,26 @@ import { sortThreads, type ThreadOrder } from './sortThreads';
 import { useReader } from './useReader';
 import './reader.css';
 
-export interface ReaderPageProps {
-  /** The preview line of a collapsed thread entry. */
-  intro?: (message: Message) => string;
-  /** The "Move to" picker of the toolbar. */
-  renderMoveTo?: (onMove: (destination: string) => Promise<void>) => ReactNode;
+/** The preview line of a collapsed thread entry, told whether the sender is one of the account's addresses. */
+function useIntro() {
+  const addresses = useAppSelector((state) => state.alias.data);
+  return useMemo(() => {
+    const mine = new Set(addresses.map((address) => address.address.toLowerCase()));
+    return (message: Message) =>
+      getCurrentIntro({
+        intro: message.intro,
+        encryption: message.encryptionType,
+        isMyAddress: mine.has(message.from.address.toLowerCase()),
+      });
+  }, [addresses]);
 }
 
 const sameMessage = (a: Pick<Message, 'id' | 'mailbox'>, b: Pick<Message, 'id' | 'mailbox'>) =>
   String(a.id) === String(b.id) && a.mailbox === b.mailbox;
 
 /** One message with the rest of its conversation. */
-export function ReaderPage({ intro = (message) => message.intro ?? '', renderMoveTo }: ReaderPageProps) {
+export function ReaderPage() {
+  const intro = useIntro();
   const { mailbox: routeMailbox = '', id: routeId = '' } = useParams();
   const navigate = useNavigate();
   const dispatch = useAppDispatch();
@@ -98,7 +107,7 @@ export function ReaderPage({ intro = (message) => message.intro ?? '', renderMov
   const mailbox = mailboxes.find((candidate) => candidate.id === message.mailbox);
   return (
     <section className="reader-page" aria-label="Message">
-      <ReaderMenu message={message} threadMessages={others} order={order} onOrderChange={setOrder} renderMoveTo={renderMoveTo} />
+      <ReaderMenu message={message} threadMessages={others} order={order} onOrderChange={setOrder} />
       <div className="reader-scroll">
         <ReaderSubject message={message} mailbox={mailbox} />
         <ReaderThreads entries={groups.above} intro={intro} state={threadState} />

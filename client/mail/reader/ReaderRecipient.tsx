@@ -6,6 +6,7 @@ import { useAppSelector } from '../../core/store/store';
 import { removeDomenFromAddress } from '../../core/text';
 import { Avatar } from '../../kit/Avatar';
 import { Popover } from '../../kit/Popover';
+import { MoveFolder } from '../folders/MoveFolder';
 import { formatCollapsedDate, formatDetailsDate, formatMessageDate, relativeTime, type DateSettings } from './readerDates';
 import { useMessageActions } from './useMessageActions';
 
@@ -119,6 +120,19 @@ function ReaderRecipientActions({
                 Mark as unread
               </button>
             </li>
+            {isThreadEntry || actions.isIn(DEFAULT_MAILBOXES_PATH.SENT) ? null : (
+              <li>
+                <MoveFolder
+                  removeId={message.mailbox}
+                  onSubmit={(mailbox) => run(() => actions.moveTo(mailbox.id))()}
+                  trigger={(props) => (
+                    <button type="button" role="menuitem" {...props}>
+                      Move to folder
+                    </button>
+                  )}
+                />
+              </li>
+            )}
             <li role="separator" />
             {onReply ? (
               <li>

@@ -189,7 +189,7 @@ export function ReaderRecipient({
   return (
     <div className={isExpanded ? 'reader-recipient' : 'reader-recipient reader-recipient-collapsed'}>
       {!isExpanded && !message.seen ? <span className="reader-unread-dot" aria-label="Unread" /> : null}
-      <Avatar name={from.name || from.address} size={40} />
+      <Avatar name={from.name || from.address} size={40} isEncrypted={Boolean(message.encrypted)} />
       <div className="reader-recipient-main" onClick={onToggle} role={onToggle ? 'button' : undefined}>
         <div className="reader-sender">
           {from.name ? <strong>{from.name}</strong> : null}

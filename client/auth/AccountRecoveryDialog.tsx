@@ -10,7 +10,8 @@ import { userSlice } from '../core/store/userSlice';
 import { removeDomenFromAddress, trimStrings } from '../core/text';
 import { Modal } from '../kit/Modal';
 import { BackButton, StepActions, submitOnEnter } from './formParts';
-import { NewPasswordFields, RecoveryPhraseField } from './RecoveryFields';
+import { NewPasswordFields } from './NewPasswordFields';
+import { RecoveryPhraseField } from './RecoveryFields';
 import {
   ACCOUNT_RECOVERY_FORM_ACTIONS,
   ACCOUNT_RECOVERY_FORM_INFO,
@@ -87,7 +88,12 @@ function AccountRecoveryPasswordForm({ onClose }: { onClose: () => void }) {
             </>
           ) : (
             <>
-              <NewPasswordFields register={register} errors={formState.errors} idPrefix="account-recovery" />
+              <NewPasswordFields
+                idPrefix="account-recovery"
+                password={register('password')}
+                confirm={register('confirmPassword')}
+                errors={{ password: formState.errors.password?.message, confirm: formState.errors.confirmPassword?.message }}
+              />
               <StepActions
                 back={<BackButton onClick={() => setValue('step', 'phrase')}>{ACCOUNT_RECOVERY_FORM_ACTIONS.password.secondary}</BackButton>}
                 submit={ACCOUNT_RECOVERY_FORM_ACTIONS.password.main}

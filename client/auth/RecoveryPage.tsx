@@ -8,7 +8,8 @@ import { AuthWrapper } from '../core/layout/AuthWrapper';
 import { trimStrings } from '../core/text';
 import { AuthLegalLinks, AuthSpecification } from './AuthSpecification';
 import { BackButton, StepActions, submitOnEnter } from './formParts';
-import { NewPasswordFields, RecoveryPhraseField } from './RecoveryFields';
+import { NewPasswordFields } from './NewPasswordFields';
+import { RecoveryPhraseField } from './RecoveryFields';
 import {
   buildPasswordChange,
   RecoveryValidationSchema,
@@ -103,7 +104,12 @@ function RecoveryPageForm({ username }: { username: string }) {
             </>
           ) : (
             <>
-              <NewPasswordFields register={register} errors={formState.errors} idPrefix="recovery" />
+              <NewPasswordFields
+                idPrefix="recovery"
+                password={register('password')}
+                confirm={register('confirmPassword')}
+                errors={{ password: formState.errors.password?.message, confirm: formState.errors.confirmPassword?.message }}
+              />
               <StepActions
                 back={<BackButton onClick={() => setValue('step', 'phrase')} />}
                 submit="Set password"

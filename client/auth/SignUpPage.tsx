@@ -18,9 +18,8 @@ import { trimStrings } from '../core/text';
 import { SeedField } from '../kit/SeedField';
 import { AuthLegalLinks, AuthSpecification, PRIVACY_URL, TERMS_URL } from './AuthSpecification';
 import { BackButton, FieldError, StepActions, submitOnEnter } from './formParts';
-import { PasswordField } from './PasswordField';
-import { SAMPLE_PASSWORD, SAMPLE_USERNAME } from './signInForm';
-import { PasswordLabel } from './PasswordTip';
+import { NewPasswordFields } from './NewPasswordFields';
+import { SAMPLE_USERNAME } from './signInForm';
 import {
   INCORRECT_PHRASE_TEXT,
   REGISTER_ERROR_RESPONSE,
@@ -358,29 +357,12 @@ export function SignUpPage() {
 
           {step === 'password' ? (
             <>
-              <div className="field">
-                <PasswordLabel htmlFor="sign-up-password">Password</PasswordLabel>
-                <PasswordField
-                  id="sign-up-password"
-                  autoFocus
-                  autoComplete="new-password"
-                  placeholder={SAMPLE_PASSWORD}
-                  aria-invalid={Boolean(errors.password)}
-                  {...register('password')}
-                />
-                <FieldError message={errors.password?.message} />
-              </div>
-              <div className="field">
-                <label htmlFor="sign-up-confirm-password">Confirm</label>
-                <PasswordField
-                  id="sign-up-confirm-password"
-                  autoComplete="new-password"
-                  placeholder={SAMPLE_PASSWORD}
-                  aria-invalid={Boolean(errors.confirmPassword)}
-                  {...register('confirmPassword')}
-                />
-                <FieldError message={errors.confirmPassword?.message} />
-              </div>
+              <NewPasswordFields
+                idPrefix="sign-up"
+                password={register('password')}
+                confirm={register('confirmPassword')}
+                errors={{ password: errors.password?.message, confirm: errors.confirmPassword?.message }}
+              />
               <StepActions
                 back={isMobile ? null : <BackButton onClick={() => goTo('email')} />}
                 submit="Submit"

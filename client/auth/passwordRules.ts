@@ -25,3 +25,11 @@ export function confirmPasswordRule(passwordField = 'password') {
     // a test, not oneOf: yup checks oneOf before required, and an empty field must read "required"
     .test('same-password', PASSWORD_MISMATCH_TEXT, (value, context) => value === context.parent[passwordField]);
 }
+
+/** The password and confirmation fields of a form whose `step` field decides when they are checked. */
+export function newPasswordFieldsAt<Step>(isStep: (step: Step) => boolean) {
+  return {
+    password: yup.string().default('').when('step', { is: isStep, then: () => newPasswordRule() }),
+    confirmPassword: yup.string().default('').when('step', { is: isStep, then: () => confirmPasswordRule() }),
+  };
+}

@@ -5,7 +5,7 @@ import { canonicalPhrase, isValidPhrase } from '../crypto/phrase';
 import { deriveKey } from '../crypto/phraseKey';
 import { encryptAES256CBC } from '../crypto/aesText';
 import type { PasswordChange } from '../core/records';
-import { confirmPasswordRule, newPasswordRule } from './passwordRules';
+import { newPasswordFieldsAt } from './passwordRules';
 import { INVALID_PHRASE_TEXT } from './signInForm';
 
 export type RecoveryStep = 'phrase' | 'password' | 'success';
@@ -60,14 +60,7 @@ export const RecoveryValidationSchema = yup.object({
           .required(INVALID_PHRASE_TEXT)
           .test('phrase', INVALID_PHRASE_TEXT, (value) => isValidPhrase(canonicalPhrase(value ?? ''))),
     }),
-  password: yup
-    .string()
-    .default('')
-    .when('step', { is: onStep('password'), then: () => newPasswordRule() }),
-  confirmPassword: yup
-    .string()
-    .default('')
-    .when('step', { is: onStep('password'), then: () => confirmPasswordRule() }),
+  ...newPasswordFieldsAt(onStep('password')),
 });
 
 /**

@@ -1,7 +1,7 @@
 // Values, texts and rules of the sign-up form.
 import * as yup from 'yup';
 import { answerError } from '../core/api/answer';
-import { confirmPasswordRule, newPasswordRule } from './passwordRules';
+import { newPasswordFieldsAt } from './passwordRules';
 
 export const REGISTER_STEPS = ['name', 'email', 'password', 'phrase'] as const;
 export type RegisterStep = (typeof REGISTER_STEPS)[number];
@@ -107,14 +107,7 @@ export const RegisterValidationSchema = yup.object({
             (value) => !value?.startsWith('.') && !value?.endsWith('.'),
           ),
     }),
-  password: yup
-    .string()
-    .default('')
-    .when('step', { is: onStep('password'), then: () => newPasswordRule() }),
-  confirmPassword: yup
-    .string()
-    .default('')
-    .when('step', { is: onStep('password'), then: () => confirmPasswordRule() }),
+  ...newPasswordFieldsAt(onStep('password')),
   phrases: yup
     .string()
     .default('')

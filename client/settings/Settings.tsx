@@ -29,7 +29,7 @@ export function Settings({ onClose, defaultSelected }: SettingsProps) {
   return (
     <div className="settings">
       {isMobile && selected ? null : <SettingsMenu selected={selected} onSelect={setSelected} onClose={onClose} />}
-      {selected ? <SettingsContent selected={selected} onBack={() => setSelected(null)} /> : null}
+      {selected ? <SettingsContent selected={selected} onBack={() => setSelected(null)} onClose={onClose} /> : null}
     </div>
   );
 }

@@ -1,5 +1,8 @@
 import { useIpLocation } from './ipLocation';
 import { SettingsAccount } from './SettingsAccount';
+import { SettingsAccountDateAndTime } from './SettingsAccountDateAndTime';
+import { SettingsAliases } from './SettingsAliases';
+import { SettingsAutoreply } from './SettingsAutoreply';
 import type { SettingsSection } from './settingsMenu';
 import { SettingsSecurity } from './SettingsSecurity';
 import { SettingsSessions } from './SettingsSessions';
@@ -8,16 +11,21 @@ export interface SettingsContentProps {
   selected: SettingsSection;
   /** Back to the menu (mobile layout). */
   onBack: () => void;
+  /** Closes the whole dialog. */
+  onClose: () => void;
 }
 
 /** The selected section; the device's location is looked up once per opening of the dialog. */
-export function SettingsContent({ selected }: SettingsContentProps) {
+export function SettingsContent({ selected, onClose }: SettingsContentProps) {
   const location = useIpLocation();
   return (
     <section className="settings-content">
-      {selected === 'account' ? <SettingsAccount /> : null}
+      {selected === 'account' ? <SettingsAccount location={location} /> : null}
+      {selected === 'date' ? <SettingsAccountDateAndTime location={location} /> : null}
       {selected === 'security' ? <SettingsSecurity /> : null}
       {selected === 'sessions' ? <SettingsSessions location={location} /> : null}
+      {selected === 'aliases' ? <SettingsAliases onCloseSettings={onClose} /> : null}
+      {selected === 'autoreply' ? <SettingsAutoreply /> : null}
     </section>
   );
 }

@@ -1,6 +1,6 @@
 import { isMobile } from '../core/device';
 import { useAppSelector } from '../core/store/store';
-import { otherSessionsBadge, SETTINGS_MENU_ITEMS, type SettingsSection } from './settingsMenu';
+import { autoreplyBadge, otherSessionsBadge, visibleMenuItems, type SettingsSection } from './settingsMenu';
 
 export interface SettingsMenuProps {
   selected: SettingsSection | null;
@@ -10,7 +10,11 @@ export interface SettingsMenuProps {
 
 export function SettingsMenu({ selected, onSelect, onClose }: SettingsMenuProps) {
   const sessionCount = useAppSelector((state) => state.setting.sessions.length);
-  const badges: Partial<Record<SettingsSection, number | null>> = { sessions: otherSessionsBadge(sessionCount) };
+  const autoreply = useAppSelector((state) => state.setting.autoreply);
+  const badges: Partial<Record<SettingsSection, number | string | null>> = {
+    sessions: otherSessionsBadge(sessionCount),
+    autoreply: autoreplyBadge(autoreply),
+  };
 
   return (
     <nav className="settings-menu" aria-label="Settings sections">
@@ -23,7 +27,7 @@ export function SettingsMenu({ selected, onSelect, onClose }: SettingsMenuProps)
         <h2>Settings</h2>
       </div>
       <ul>
-        {SETTINGS_MENU_ITEMS.map((item) => (
+        {visibleMenuItems(isMobile).map((item) => (
           <li key={item.key}>
             <button
               type="button"
@@ -32,7 +36,9 @@ export function SettingsMenu({ selected, onSelect, onClose }: SettingsMenuProps)
               onClick={() => onSelect(item.key)}
             >
               <span>{item.title}</span>
-              {badges[item.key] ? <span className="settings-menu-badge">{badges[item.key]}</span> : null}
+              {badges[item.key] ? (
+                <span className={item.key === 'autoreply' ? 'settings-menu-state' : 'settings-menu-badge'}>{badges[item.key]}</span>
+              ) : null}
             </button>
           </li>
         ))}

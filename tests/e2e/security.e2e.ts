@@ -203,7 +203,10 @@ describe('profile menu and settings dialog', () => {
     expect(await menu.count()).toBe(0);
     const settings = page.getByRole('dialog', { name: 'Settings' });
     const sections = settings.getByRole('navigation', { name: 'Settings sections' }).getByRole('button');
-    expect(await sections.allTextContents()).toEqual(['Account', 'Security', 'Active Sessions']);
+    // date and time sit inside the account section on the desktop layout; the autoreply row shows its state once loaded
+    await expect
+      .poll(() => sections.allTextContents(), SOON)
+      .toEqual(['Account', 'Security', 'Active Sessions', 'Addresses & Aliases', 'AutoreplyOff']);
     expect(await sections.first().getAttribute('aria-current')).toBe('page');
     await expect.poll(() => settings.getByText(account.address).count(), SOON).toBe(1);
 

@@ -28,10 +28,12 @@ export const aliasApi = createApi({
           const list = data?.results ?? [];
           dispatch(setData(list));
           dispatch(setDefaultAliasesCount(list.filter((address) => !address.subscription).length));
-          dispatch(setIsLoading(false));
-          dispatch(setIsValidating(false));
         } catch (error) {
           console.error('Failed to fetch aliases: ', error);
+        } finally {
+          // a failed fetch must not leave the list marked as loading
+          dispatch(setIsLoading(false));
+          dispatch(setIsValidating(false));
         }
       },
     }),

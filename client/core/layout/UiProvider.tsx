@@ -2,6 +2,7 @@ import { AccountRecoveryDialog } from '../../auth/AccountRecoveryDialog';
 import { VerifyPasswordDialog } from '../../auth/VerifyPasswordDialog';
 import { Modal } from '../../kit/Modal';
 import { ModalAction } from '../../mail/folders/ActionForm';
+import { ModalCreateAddress } from '../../settings/ModalCreateAddress';
 import { ExpiredMessageDialog } from '../../mail/protected/ExpiredMessageDialog';
 import { UnlockMessageDialog } from '../../mail/protected/UnlockMessageDialog';
 import { isMobile } from '../device';
@@ -13,7 +14,6 @@ const openers = {
   encryptPassword: uiSlice.actions.modalEncryptPassword,
   encryptFile: uiSlice.actions.modalEncryptFile,
   shortAddress: uiSlice.actions.shortAddress,
-  createAddress: uiSlice.actions.createAddress,
 } satisfies Partial<Record<ModalKey, unknown>>;
 type FramedKey = keyof typeof openers;
 
@@ -21,7 +21,6 @@ const TITLES: Record<FramedKey, string> = {
   encryptPassword: 'Encrypt with password',
   encryptFile: 'Encrypt as file',
   shortAddress: 'Short address',
-  createAddress: 'Create address',
 };
 
 function GlobalDialog({ name }: { name: FramedKey }) {
@@ -61,6 +60,7 @@ export function UiProvider() {
       <ModalAction />
       <UnlockMessageDialog />
       <ExpiredMessageDialog />
+      <ModalCreateAddress />
       {(Object.keys(openers) as FramedKey[]).map((name) => (
         <GlobalDialog key={name} name={name} />
       ))}

@@ -1,0 +1,326 @@
+import { yupResolver } from '@hookform/resolvers/yup';
+import { useState, type MouseEvent, type ReactNode } from 'react';
+import { useForm, type UseFormReturn } from 'react-hook-form';
+import { toast } from 'react-toastify';
+import { FieldError } from '../auth/formParts';
+import { PasswordField } from '../auth/PasswordField';
+import { aliasApi } from '../core/api/aliasApi';
+import { answerError, answerMessage } from '../core/api/answer';
+import { userApi } from '../core/api/userApi';
+import { useCaptcha } from '../core/captcha/useCaptcha';
+import { DEFAULT_EMAIL_DOMAIN, HCAPTCHA_SITE_KEYS } from '../core/config';
+import { useAppDispatch, useAppSelector } from '../core/store/store';
+import { uiSlice } from '../core/store/uiSlice';
+import { userSlice } from '../core/store/userSlice';
+import { Modal } from '../kit/Modal';
+import { Spinner } from '../kit/Spinner';
+import { InfoTip } from '../kit/Tooltip';
+import {
+  AddressCreateSchema,
+  ALIAS_TAKEN_TEXT,
+  FREE_ALIAS_SLOTS,
+  hasFreeAliasSlot,
+  initialCreateAddressValues,
+  OUT_OF_ALIASES_TEXT,
+  USERNAME_TAKEN_TEXT,
+  usedAliasSlots,
+  WRONG_ACCOUNT_PASSWORD_TEXT,
+  type CreateAddressStep,
+  type CreateAddressValues,
+} from './aliasForms';
+import '../kit/kit-dialog.css';
+
+type Form = UseFormReturn<CreateAddressValues>;
+
+const STEP_HEADINGS: Partial<Record<CreateAddressStep, { title: string; description?: string }>> = {
+  password: {
+    title: 'Verify with password',
+    description: 'To create an alias, you need to verify your main account by entering the password you use to sign in',
+  },
+  alias: { title: 'Create alias' },
+};
+
+const PASSWORD_HINT =
+  'Here is the place for the password you use to sign in your account. We need to verify your account for creating aliases.';
+const SLOTS_HINT =
+  'Now you have 10 alias slots in total. Aliases that were created and then deleted still count as used slots.';
+
+const keepFocus = (event: MouseEvent) => event.preventDefault();
+
+/** The create-address dialog (desktop), opened by the ui action `createAddress`. */
+export function ModalCreateAddress() {
+  const isOpen = useAppSelector((state) => state.ui.modals.createAddress.isOpen);
+  // Mounted only while open: closing drops the form and its values.
+  return isOpen ? <CreateAddressDialog /> : null;
+}
+
+function CreateAddressDialog() {
+  const dispatch = useAppDispatch();
+  const password = useAppSelector((state) => state.user.password);
+  const entry = useAppSelector((state) => state.ui.modals.createAddress);
+  const form = useForm<CreateAddressValues>({
+    resolver: yupResolver(AddressCreateSchema) as never,
+    mode: 'all',
+    defaultValues: initialCreateAddressValues(password),
+  });
+  const step = form.watch('step');
+  const heading = STEP_HEADINGS[step] ?? STEP_HEADINGS.alias!;
+
+  // Every way of closing closes all dialogs.
+  const close = () => {
+    entry.onCancel?.();
+    dispatch(uiSlice.actions.clean());
+  };
+
+  return (
+    <Modal title={heading.title} description={heading.description} width={480} onClose={close} className="create-address">
+      <CreateAliasForm form={form} onClose={close} />
+    </Modal>
+  );
+}
+
+function errorCode(error: unknown): string | undefined {
+  const data = typeof error === 'object' && error !== null && 'data' in error ? (error as { data: unknown }).data : null;
+  return typeof data === 'object' && data !== null && 'code' in data ? String((data as { code: unknown }).code) : undefined;
+}
+
+export function CreateAliasForm({ form, onClose }: { form: Form; onClose: () => void }) {
+  const dispatch = useAppDispatch();
+  const phrases = useAppSelector((state) => state.user.phrases);
+  const defaultAliasesCount = useAppSelector((state) => state.alias.defaultAliasesCount);
+  const captcha = useCaptcha(HCAPTCHA_SITE_KEYS.ALIAS);
+  const [createAlias] = aliasApi.useCreateAliasMutation();
+  const [isOutOfSlots, setIsOutOfSlots] = useState(false);
+  const step = form.watch('step');
+
+  const verifyPassword = async ({ password }: CreateAddressValues) => {
+    if (!phrases || !password) return;
+    try {
+      const { decryptSeedPhrase } = await import('../crypto/phraseKey');
+      const { generateWallet } = await import('../crypto/wallet');
+      const { getAliasDerivePath } = await import('../crypto/phrase');
+      const phrase = await decryptSeedPhrase(phrases, password);
+      // proves the phrase yields keys before the alias step is offered
+      await generateWallet(phrase, getAliasDerivePath());
+    } catch {
+      form.setError('password', { message: WRONG_ACCOUNT_PASSWORD_TEXT });
+      return;
+    }
+    dispatch(userSlice.actions.setPassword(password));
+    form.setValue('step', 'alias');
+  };
+
+  const submitAlias = async ({ password, name, username }: CreateAddressValues) => {
+    if (!phrases || !hasFreeAliasSlot(defaultAliasesCount)) return;
+    // Without a captcha the request still goes out; the service decides.
+    const token = await captcha.execute().catch(() => '');
+    try {
+      const { decryptSeedPhrase } = await import('../crypto/phraseKey');
+      const { generateWallet } = await import('../crypto/wallet');
+      const { getAliasDerivePath } = await import('../crypto/phrase');
+      const phrase = await decryptSeedPhrase(phrases, password);
+      const derivePath = getAliasDerivePath();
+      const { publicKey } = await generateWallet(phrase, derivePath);
+      const answer = await createAlias({ name, username, publicKey, derivePath, captcha: token });
+      if ('error' in answer && answer.error) {
+        const message =
+          errorCode(answer.error) === 'AlreadyExists'
+            ? ALIAS_TAKEN_TEXT
+            : (answerMessage(answer.error) ?? answerError(answer.error) ?? 'Failed to create the alias');
+        form.setError('username', { message });
+        return;
+      }
+    } catch (error) {
+      form.setError('username', { message: error instanceof Error ? error.message : String(error) });
+      return;
+    }
+    const refetch = dispatch(aliasApi.endpoints.getAliases.initiate(undefined, { forceRefetch: true }));
+    await refetch;
+    refetch.unsubscribe();
+    onClose();
+    toast.success('New alias has been created');
+  };
+
+  const submit = (values: CreateAddressValues) => (values.step === 'password' ? verifyPassword(values) : submitAlias(values));
+
+  let fields: ReactNode = null;
+  if (step === 'password') fields = <CreateAliasPasswordField form={form} onClose={onClose} />;
+  else if (step === 'alias') fields = (
+      <CreateAliasFields form={form} isOutOfSlots={isOutOfSlots} onOutOfSlots={() => setIsOutOfSlots(true)} onClose={onClose} />
+    );
+  // "type", "hide" and "short" have no screens yet.
+
+  return (
+    <form className="dialog-form" noValidate onSubmit={form.handleSubmit(submit)}>
+      {fields}
+      {captcha.element}
+    </form>
+  );
+}
+
+export function HintComponent({ title, text }: { title: string; text: string }) {
+  return (
+    <InfoTip
+      content={
+        <>
+          <strong>{title}</strong>
+          <br />
+          {text}
+        </>
+      }
+    />
+  );
+}
+
+export function FieldContainer({ id, label, hint, children, error }: { id: string; label: string; hint?: ReactNode; children: ReactNode; error?: string }) {
+  return (
+    <div className="field">
+      <span className="dialog-label">
+        <label htmlFor={id}>{label}</label>
+        {hint}
+      </span>
+      {children}
+      <FieldError message={error} />
+    </div>
+  );
+}
+
+export function CreateAliasPasswordField({ form, onClose }: { form: Form; onClose: () => void }) {
+  const dispatch = useAppDispatch();
+  const { formState } = form;
+  return (
+    <>
+      <FieldContainer
+        id="create-alias-password"
+        label="Account password"
+        hint={<HintComponent title="Password" text={PASSWORD_HINT} />}
+        error={formState.errors.password?.message}
+      >
+        <PasswordField
+          id="create-alias-password"
+          autoFocus
+          autoComplete="current-password"
+          placeholder="Type password here..."
+          aria-invalid={Boolean(formState.errors.password)}
+          {...form.register('password')}
+        />
+      </FieldContainer>
+      <button
+        type="button"
+        className="link-button"
+        onMouseDown={keepFocus}
+        onClick={() => {
+          onClose();
+          dispatch(uiSlice.actions.modalRecovery());
+        }}
+      >
+        Forgot password?
+      </button>
+      <div className="dialog-actions">
+        <button type="button" className="button-ghost" onMouseDown={keepFocus} onClick={onClose}>
+          Cancel
+        </button>
+        <button type="submit" disabled={formState.isSubmitting}>
+          {formState.isSubmitting ? <Spinner size={16} /> : null}
+          Verify
+        </button>
+      </div>
+    </>
+  );
+}
+
+export interface CreateAliasFieldsProps {
+  form: Form;
+  isOutOfSlots: boolean;
+  onOutOfSlots: () => void;
+  onClose: () => void;
+}
+
+export function CreateAliasFields({ form, isOutOfSlots, onOutOfSlots, onClose }: CreateAliasFieldsProps) {
+  const defaultAliasesCount = useAppSelector((state) => state.alias.defaultAliasesCount);
+  const [checkUsername] = userApi.useCheckUsernameAvailabityMutation();
+  const { formState } = form;
+  const used = usedAliasSlots(defaultAliasesCount);
+  const username = form.register('username', {
+    setValueAs: (value: string) => value.toLowerCase(),
+  });
+
+  const checkName = async () => {
+    const value = form.getValues('username').toLowerCase();
+    if (value.length < 5 || form.getFieldState('username').invalid) return;
+    const answer = await checkUsername({ username: value });
+    if ('error' in answer && answer.error && (answer.error as { status?: unknown }).status === 409) {
+      form.setError('username', { message: USERNAME_TAKEN_TEXT });
+    }
+  };
+
+  return (
+    <>
+      <FieldContainer id="create-alias-username" label="Username" error={formState.errors.username?.message}>
+        <div className="alias-address-field">
+          <input
+            id="create-alias-username"
+            autoFocus
+            autoComplete="off"
+            placeholder="Type your alias..."
+            aria-invalid={Boolean(formState.errors.username)}
+            {...username}
+            onChange={(event) => {
+              event.target.value = event.target.value.toLowerCase();
+              void username.onChange(event);
+            }}
+            onBlur={async (event) => {
+              await username.onBlur(event);
+              await checkName();
+            }}
+          />
+          <span>{DEFAULT_EMAIL_DOMAIN}</span>
+        </div>
+      </FieldContainer>
+      <FieldContainer id="create-alias-name" label="Name (publicly visible)" error={formState.errors.name?.message}>
+        <input
+          id="create-alias-name"
+          autoComplete="off"
+          placeholder="Type alias name..."
+          aria-invalid={Boolean(formState.errors.name)}
+          {...form.register('name')}
+        />
+      </FieldContainer>
+      <div className="field">
+        <span className="dialog-label">
+          Your free aliases
+          <HintComponent title="Free alias slots" text={SLOTS_HINT} />
+        </span>
+        <span className="alias-slots-count">
+          {used}/{FREE_ALIAS_SLOTS} used
+        </span>
+        <div className="alias-slots-bar" role="progressbar" aria-label="Free aliases used" aria-valuenow={used} aria-valuemin={0} aria-valuemax={FREE_ALIAS_SLOTS}>
+          <span style={{ width: `${used * 10}%` }} />
+        </div>
+        {isOutOfSlots ? (
+          <p className="field-error" role="alert">
+            {OUT_OF_ALIASES_TEXT}
+          </p>
+        ) : null}
+      </div>
+      <div className="dialog-actions">
+        <button type="button" className="button-ghost" onMouseDown={keepFocus} onClick={onClose}>
+          Cancel
+        </button>
+        <button
+          type="submit"
+          disabled={formState.isSubmitting}
+          onClick={(event) => {
+            // with every free slot used the button only says so
+            if (hasFreeAliasSlot(defaultAliasesCount)) return;
+            event.preventDefault();
+            onOutOfSlots();
+          }}
+        >
+          {formState.isSubmitting ? <Spinner size={16} /> : null}
+          Create
+        </button>
+      </div>
+    </>
+  );
+}

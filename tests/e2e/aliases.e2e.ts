@@ -171,3 +171,72 @@ describe('aliases', () => {
     await page.context().close();
   });
 });
+
+describe('aliases in the sidebar', () => {
+  async function createAlias(account: Account, index: number, username: string): Promise<ApiAddress> {
+    const phrase = await decryptSeedPhrase(account.encryptedSeedPhrase, account.password);
+    const { status, data } = await api<ApiAddress>(journey.server.url, 'POST', '/addresses', {
+      token: account.accessToken,
+      body: { name: username, username, publicKey: (await generateWallet(phrase, index)).publicKey, derivePath: index, captcha: '' },
+    });
+    expect(status).toBe(200);
+    return data;
+  }
+
+  async function hiddenOf(account: Account): Promise<string[]> {
+    return (await api<{ hiddenAliases: string[] }>(journey.server.url, 'GET', '/users/profile', { token: account.accessToken })).data
+      .hiddenAliases;
+  }
+
+  it('filter the list, hide and show again, and take over an older hidden list from local storage', async () => {
+    const [ann, bob] = [await createAccount(journey.server.url), await createAccount(journey.server.url)];
+    const tag = bob.username.slice(1, 9);
+    const work = await createAlias(bob, 1, `work${tag}`);
+    const shop = await createAlias(bob, 2, `shop${tag}`);
+    const party = (address: string) => ({ address, name: address });
+    for (const [to, subject] of [
+      [work.address, 'For work'],
+      [bob.address, 'For the main address'],
+    ]) {
+      const { status } = await api(journey.server.url, 'POST', '/messages/submit', {
+        token: ann.accessToken,
+        body: { from: party(ann.address), to: [party(to)], subject, html: '<p>x</p>', attachments: [], captcha: '' },
+      });
+      expect(status).toBe(200);
+    }
+
+    const page = await (await journey.browser.newContext()).newPage();
+    const errors = collectPageErrors(page);
+    await storeSession(page, journey.server.url, bob);
+    // an older client kept the hidden list here
+    await page.evaluate((id) => localStorage.setItem('velmor-hidden-aliases', JSON.stringify([id])), shop.id);
+    await page.goto(`${journey.server.url}/app/mailbox/inbox`);
+    const sidebar = page.getByRole('region', { name: 'Aliases' });
+    await expect.poll(() => hiddenOf(bob), SOON).toEqual([shop.id]);
+    expect(await page.evaluate(() => localStorage.getItem('velmor-hidden-aliases'))).toBeNull();
+    await expect.poll(() => sidebar.getByRole('button', { name: `work${tag}`, exact: true }).count(), SOON).toBe(1);
+    expect(await sidebar.getByRole('button', { name: `shop${tag}`, exact: true }).count()).toBe(0);
+
+    const subjects = () => page.locator('ul[aria-label="Messages"] .message-subject').allInnerTexts();
+    await expect.poll(subjects, SOON).toHaveLength(2);
+    await sidebar.getByRole('button', { name: `work${tag}`, exact: true }).click();
+    await expect.poll(subjects, SOON).toEqual(['For work']);
+    expect(await sidebar.getByText('Alias is active', { exact: true }).count()).toBe(1);
+    await sidebar.getByRole('button', { name: `work${tag}`, exact: true }).click();
+    await expect.poll(subjects, SOON).toHaveLength(2);
+
+    // show the hidden one, then hide the other; both are kept by the service
+    await sidebar.getByRole('button', { name: 'Manage aliases' }).click();
+    const menu = page.getByRole('dialog', { name: 'Show aliases' });
+    await menu.getByLabel(`shop${tag}`).check();
+    await expect.poll(() => hiddenOf(bob), SOON).toEqual([]);
+    await menu.getByLabel(`work${tag}`).uncheck();
+    await expect.poll(() => hiddenOf(bob), SOON).toEqual([work.id]);
+    await page.reload();
+    await expect.poll(() => sidebar.getByRole('button', { name: `shop${tag}`, exact: true }).count(), SOON).toBe(1);
+    expect(await sidebar.getByRole('button', { name: `work${tag}`, exact: true }).count()).toBe(0);
+    await saveScreenshot(page, 'sidebar-aliases');
+    expect(errors).toEqual([]);
+    await page.context().close();
+  });
+});

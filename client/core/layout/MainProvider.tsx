@@ -12,6 +12,7 @@ import { useNotifications } from '../push/useNotifications';
 import { mailboxSlice } from '../store/mailboxSlice';
 import { messageSlice } from '../store/messageSlice';
 import { useAppDispatch, useAppSelector } from '../store/store';
+import { ComposerWrapper } from '../../composer/ComposerWrapper';
 import { AppLoader } from './AppLoader';
 import { Header } from './Header';
 import { Sidebar } from './Sidebar';
@@ -96,6 +97,7 @@ export function MainProvider() {
         <Header />
         <Outlet />
       </main>
+      <ComposerWrapper />
     </div>
   );
 }

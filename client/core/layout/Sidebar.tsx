@@ -4,6 +4,8 @@ import { LANDING_URL } from '../config';
 import { APP_ROUTES, DEFAULT_MAILBOXES_PATH } from '../constants';
 import { useAppSelector } from '../store/store';
 import { SidebarFolders } from '../../mail/folders/SidebarFolders';
+import { SidebarAliases } from '../../settings/SidebarAliases';
+import { useNewComposer } from '../../composer/ComposerWrapper';
 
 const SECURE_MODE_TIP =
   'Secure mode on\nThe indicator shows when you are in secure mode. It will turn off if you reload the page.';
@@ -11,8 +13,8 @@ const SECURE_MODE_TIP =
 /** Desktop sidebar: logo, compose, folders and aliases. */
 export function Sidebar() {
   const mailboxes = useAppSelector((state) => state.mailbox.data);
-  const aliases = useAppSelector((state) => state.alias.data);
   const secure = useAppSelector((state) => state.user.password !== null);
+  const openNewComposer = useNewComposer();
   const inbox = mailboxes.find((mailbox) => mailbox.path === DEFAULT_MAILBOXES_PATH.INBOX);
   return (
     <aside className="sidebar">
@@ -25,19 +27,13 @@ export function Sidebar() {
           <Logo />
         </a>
       )}
-      <button type="button" className="sidebar-compose">
+      <button type="button" className="sidebar-compose" onClick={openNewComposer}>
         Compose
       </button>
       <hr />
       <SidebarFolders />
       <hr />
-      <ul className="sidebar-aliases" aria-label="Aliases">
-        {aliases
-          .filter((alias) => alias.active)
-          .map((alias) => (
-            <li key={alias.id}>{alias.address}</li>
-          ))}
-      </ul>
+      <SidebarAliases />
     </aside>
   );
 }

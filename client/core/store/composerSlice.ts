@@ -39,8 +39,9 @@ export const composerSlice = createSlice({
     setSuggestions(state, action: PayloadAction<ContactSuggestion[]>) {
       state.suggestions = action.payload;
     },
-    createComposer(state, action: PayloadAction<ComposerDefaultValues>) {
-      const values = action.payload;
+    createComposer(state, action: PayloadAction<ComposerDefaultValues | undefined>) {
+      // A new empty message carries no values: `{}` stands for none.
+      const values = action.payload ?? {};
       // At most two composers stay open: a third collapses the first open one.
       const open = state.composers.filter((entry) => !entry.isCollapsed);
       if (open.length >= 2) open[0].isCollapsed = true;
@@ -57,8 +58,12 @@ export const composerSlice = createSlice({
     removeComposer(state, action: PayloadAction<string>) {
       state.composers = state.composers.filter((entry) => entry.id !== action.payload);
     },
-    updateComposer(state, action: PayloadAction<ComposerEntry>) {
-      replaceById(state.composers, action.payload);
+    /** Sets the window flags only; the entry's values stay. */
+    updateComposer(state, action: PayloadAction<Pick<ComposerEntry, 'id' | 'isCollapsed' | 'isExpanded'>>) {
+      const entry = state.composers.find((item) => item.id === action.payload.id);
+      if (!entry) return;
+      entry.isCollapsed = action.payload.isCollapsed;
+      entry.isExpanded = action.payload.isExpanded;
     },
     setComposer(state, action: PayloadAction<ComposerEntry>) {
       replaceById(state.composers, action.payload);

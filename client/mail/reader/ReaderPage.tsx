@@ -8,6 +8,7 @@ import { useAppDispatch, useAppSelector } from '../../core/store/store';
 import { ReaderAttachments } from '../attachments/ReaderAttachments';
 import { getCurrentIntro } from '../list/messageHelpers';
 import { ReaderContent } from '../html/ReaderContent';
+import { ReaderComposer } from '../../composer/ReaderComposer';
 import { ReaderActions, type ComposeMode } from './ReaderActions';
 import { ReaderMenu } from './ReaderMenu';
 import { ReaderRecipient } from './ReaderRecipient';
@@ -121,7 +122,11 @@ export function ReaderPage() {
         <ReaderAttachments attachments={message.attachments} />
         <hr />
         <ReaderThreads entries={groups.below} intro={intro} state={threadState} />
-        <ReaderActions message={message} hasOtherMessages={others.length > 0} onCompose={compose} />
+        <ReaderComposer
+          message={message}
+          threads={others}
+          actions={<ReaderActions message={message} hasOtherMessages={others.length > 0} onCompose={compose} />}
+        />
       </div>
     </section>
   );

@@ -7,6 +7,7 @@ import { messageSlice } from '../../core/store/messageSlice';
 import { useAppDispatch, useAppSelector } from '../../core/store/store';
 import { ReaderAttachments } from '../attachments/ReaderAttachments';
 import { ReaderContent } from '../html/ReaderContent';
+import { ReaderComposer } from '../../composer/ReaderComposer';
 import { ReaderActions, type ComposeMode } from './ReaderActions';
 import { ReaderRecipient } from './ReaderRecipient';
 import { sendMessageChange } from './readerRequests';
@@ -87,7 +88,10 @@ function ReaderThreadItem({ entry, intro, state }: { entry: Message; intro: (mes
           <>
             <ReaderContent message={full.data} />
             <ReaderAttachments attachments={full.data.attachments} />
-            <ReaderActions message={full.data} hasOtherMessages={false} onCompose={compose} />
+            <ReaderComposer
+              message={full.data}
+              actions={<ReaderActions message={full.data} hasOtherMessages={false} onCompose={compose} />}
+            />
           </>
         )
       ) : null}

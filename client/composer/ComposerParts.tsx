@@ -1,0 +1,81 @@
+import { useWatch, type UseFormReturn } from 'react-hook-form';
+import { Spinner } from '../kit/Spinner';
+import { ComposerAttachButton, ComposerUploadImage } from './ComposerAttachments';
+import { useToolbarFlag } from './ComposerEditor';
+import { writeToolbarFlag } from './editorSettings';
+import type { ComposerValues } from './composerValues';
+
+export function ComposerSubject({ form }: { form: UseFormReturn<ComposerValues> }) {
+  return (
+    <label className="composer-subject">
+      <span className="composer-label">Subject:</span>
+      <input
+        {...form.register('subject')}
+        aria-label="Subject"
+        autoComplete="off"
+        onBlur={(event) => {
+          event.currentTarget.scrollLeft = event.currentTarget.scrollWidth;
+          void form.register('subject').onBlur(event);
+        }}
+      />
+    </label>
+  );
+}
+
+export interface WindowToolbarProps {
+  title: string;
+  isCollapsed: boolean;
+  isExpanded: boolean;
+  onCollapse: () => void;
+  onFullScreen: () => void;
+  onClose: () => void;
+}
+
+export function ComposerToolbar({ title, isCollapsed, isExpanded, onCollapse, onFullScreen, onClose }: WindowToolbarProps) {
+  return (
+    <div className="composer-toolbar">
+      <span className="composer-title">{title}</span>
+      <span className="composer-toolbar-buttons">
+        {isCollapsed ? null : (
+          <button type="button" aria-label="Collapse" title="Collapse" onClick={onCollapse}>
+            –
+          </button>
+        )}
+        <button type="button" aria-label={isExpanded ? 'Exit full screen' : 'Full screen'} title={isExpanded ? 'Exit full screen' : 'Full screen'} onClick={onFullScreen}>
+          {isExpanded ? '⤡' : '⤢'}
+        </button>
+        <button type="button" aria-label="Close" title="Close" onClick={onClose}>
+          ×
+        </button>
+      </span>
+    </div>
+  );
+}
+
+/** Send on the left; attach, toolbar flag, image and delete on the right. */
+export function ComposerActions({ form, onDelete, isInline = false }: { form: UseFormReturn<ComposerValues>; onDelete: () => void; isInline?: boolean }) {
+  const [isLoading, encryption, isEncryptedContent] = useWatch({ control: form.control, name: ['isLoading', 'encryption', 'isEncryptedContent'] });
+  const isToolbarShown = useToolbarFlag();
+  const isSubmitting = form.formState.isSubmitting;
+  if (isLoading) return <div className="composer-actions composer-actions-skeleton" aria-busy="true" />;
+  return (
+    <div className={isInline ? 'composer-actions composer-actions-inline' : 'composer-actions'}>
+      <div className="composer-actions-left">
+        <button type="submit" className="composer-send" title="Send message" disabled={isSubmitting}>
+          {isSubmitting ? <Spinner size={16} /> : null}
+          {encryption && encryption !== 'a2a' ? 'Set password' : 'Send'}
+        </button>
+      </div>
+      <div className="composer-actions-right">
+        {isEncryptedContent ? null : <ComposerAttachButton form={form} />}
+        <button type="button" className={isToolbarShown ? 'composer-aa composer-aa-active' : 'composer-aa'} aria-label="Formatting" title="Formatting" onClick={() => writeToolbarFlag(!isToolbarShown)}>
+          Aa
+        </button>
+        {isEncryptedContent ? null : <ComposerUploadImage form={form} />}
+        <button type="button" className="composer-delete" aria-label="Delete" title="Delete" onClick={onDelete}>
+          🗑
+        </button>
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,38 @@
+// The composer windows host. The windows (and the editor inside them) load on first use.
+import { lazy, Suspense, useEffect } from 'react';
+import { createPortal } from 'react-dom';
+import { isMobile } from '../core/device';
+import { composerSlice } from '../core/store/composerSlice';
+import { useAppDispatch, useAppSelector } from '../core/store/store';
+import { setDraftOpener } from '../mail/list/openMessage';
+import { openComposer } from './openComposer';
+
+const Composer = lazy(() => import('./Composer'));
+
+export function ComposerWrapper() {
+  const composers = useAppSelector((state) => state.composer.composers);
+
+  useEffect(() => {
+    setDraftOpener((draft, dispatch) => void openComposer(() => Promise.resolve(draft), dispatch));
+    return () => setDraftOpener(null);
+  }, []);
+
+  // The phone composer sheet is its own screen.
+  if (isMobile || composers.length === 0) return null;
+  return createPortal(
+    <div className="composer-row" data-testid="composer-row">
+      <Suspense fallback={null}>
+        {composers.map((entry) => (
+          <Composer key={entry.id} entry={entry} />
+        ))}
+      </Suspense>
+    </div>,
+    document.body,
+  );
+}
+
+/** What the "Compose" button runs: a new empty composer window. */
+export function useNewComposer() {
+  const dispatch = useAppDispatch();
+  return () => dispatch(composerSlice.actions.createComposer());
+}

@@ -45,7 +45,8 @@ describe('account deletion', () => {
 
     await expect.poll(() => page.getByText('Your account has been successfully deleted').count(), SOON).toBe(1);
     await expect.poll(() => new URL(page.url()).pathname, SOON).toBe('/auth/deleted');
-    expect(await page.getByRole('heading', { name: 'Your account is deleted' }).count()).toBe(1);
+    // the address changes before the page is drawn
+    await expect.poll(() => page.getByRole('heading', { name: 'Your account is deleted' }).count(), SOON).toBe(1);
     expect(await page.getByText('😓').count()).toBe(1);
     expect(await page.evaluate(() => localStorage.getItem('velmor-token'))).toBeNull();
     await saveScreenshot(page, 'account-deleted');

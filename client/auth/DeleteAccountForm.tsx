@@ -2,7 +2,6 @@ import { useForm } from 'react-hook-form';
 import { isMobile } from '../core/device';
 import { Modal } from '../kit/Modal';
 import { Spinner } from '../kit/Spinner';
-import '../kit/kit-dialog.css';
 
 export type DeleteAccountStep = 'delete' | 'confirm';
 

@@ -5,7 +5,6 @@ import { isMobile } from '../core/device';
 import { AuthWrapper } from '../core/layout/AuthWrapper';
 import { useAppDispatch } from '../core/store/store';
 import { userSlice } from '../core/store/userSlice';
-import '../kit/kit-dialog.css';
 
 const TEXT_LINES = [
   'But just know we will always wait for you! And if',

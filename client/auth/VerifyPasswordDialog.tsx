@@ -1,5 +1,4 @@
 import { yupResolver } from '@hookform/resolvers/yup';
-import type { MouseEvent } from 'react';
 import { useForm } from 'react-hook-form';
 import * as yup from 'yup';
 import { isMobile } from '../core/device';
@@ -7,11 +6,10 @@ import { useAppDispatch, useAppSelector } from '../core/store/store';
 import { uiSlice, type ModalEntry } from '../core/store/uiSlice';
 import { userSlice } from '../core/store/userSlice';
 import { Modal } from '../kit/Modal';
-import { Spinner } from '../kit/Spinner';
+import { DialogActions, ForgotPasswordButton } from '../kit/DialogActions';
 import { InfoTip } from '../kit/Tooltip';
 import { FieldError } from './formParts';
 import { PasswordField } from './PasswordField';
-import '../kit/kit-dialog.css';
 
 export const WRONG_PASSWORD_TEXT = 'The password is incorrect. Please try again.';
 const EMPTY_TEXT = 'The field cannot be empty';
@@ -23,7 +21,6 @@ interface VerifyPasswordValues {
 
 const VerifyPasswordSchema = yup.object({ password: yup.string().default('').required(EMPTY_TEXT) });
 
-const keepFocus = (event: MouseEvent) => event.preventDefault();
 
 /** The verify-password dialog, opened through the ui slice. Mounted only while open, so closing clears it. */
 export function VerifyPasswordDialog() {
@@ -96,19 +93,8 @@ function VerifyPasswordForm({ entry, onCancel }: { entry: ModalEntry; onCancel: 
         />
         <FieldError message={formState.errors.password?.message} />
       </div>
-      {/* Leaving the field would show its rule and shift these buttons from under the pointer. */}
-      <button type="button" className="link-button" onMouseDown={keepFocus} onClick={forgot}>
-        Forgot password?
-      </button>
-      <div className="dialog-actions">
-        <button type="button" className="button-ghost" onMouseDown={keepFocus} onClick={onCancel}>
-          Cancel
-        </button>
-        <button type="submit" disabled={formState.isSubmitting}>
-          {formState.isSubmitting ? <Spinner size={16} /> : null}
-          {isMobile ? 'Submit' : 'Verify'}
-        </button>
-      </div>
+      <ForgotPasswordButton onClick={forgot} />
+      <DialogActions onCancel={onCancel} submit={isMobile ? 'Submit' : 'Verify'} isSubmitting={formState.isSubmitting} />
     </form>
   );
 }

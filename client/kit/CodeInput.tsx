@@ -1,6 +1,5 @@
 import { useEffect, useRef, type ClipboardEvent, type KeyboardEvent } from 'react';
 import { CODE_LENGTH, putDigits, removeDigit, typedIntoCell, type CodeEdit } from './codeInput';
-import './kit-code-input.css';
 
 export interface CodeInputProps {
   value: string;

@@ -1,5 +1,4 @@
 import { useEffect, useRef, type ReactNode } from 'react';
-import './kit-popover.css';
 
 export interface PopoverProps {
   isOpen: boolean;

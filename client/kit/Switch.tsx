@@ -1,4 +1,3 @@
-import './kit-switch.css';
 
 export interface SwitchProps {
   checked: boolean;

@@ -1,5 +1,5 @@
 import { yupResolver } from '@hookform/resolvers/yup';
-import { useState, type MouseEvent, type ReactNode } from 'react';
+import { useState, type ReactNode } from 'react';
 import { useForm, type UseFormReturn } from 'react-hook-form';
 import { toast } from 'react-toastify';
 import { FieldError } from '../auth/formParts';
@@ -13,7 +13,7 @@ import { useAppDispatch, useAppSelector } from '../core/store/store';
 import { uiSlice } from '../core/store/uiSlice';
 import { userSlice } from '../core/store/userSlice';
 import { Modal } from '../kit/Modal';
-import { Spinner } from '../kit/Spinner';
+import { DialogActions, ForgotPasswordButton } from '../kit/DialogActions';
 import { InfoTip } from '../kit/Tooltip';
 import {
   AddressCreateSchema,
@@ -28,7 +28,6 @@ import {
   type CreateAddressStep,
   type CreateAddressValues,
 } from './aliasForms';
-import '../kit/kit-dialog.css';
 
 type Form = UseFormReturn<CreateAddressValues>;
 
@@ -45,7 +44,6 @@ const PASSWORD_HINT =
 const SLOTS_HINT =
   'Now you have 10 alias slots in total. Aliases that were created and then deleted still count as used slots.';
 
-const keepFocus = (event: MouseEvent) => event.preventDefault();
 
 /** The create-address dialog (desktop), opened by the ui action `createAddress`. */
 export function ModalCreateAddress() {
@@ -205,26 +203,13 @@ export function CreateAliasPasswordField({ form, onClose }: { form: Form; onClos
           {...form.register('password')}
         />
       </FieldContainer>
-      <button
-        type="button"
-        className="link-button"
-        onMouseDown={keepFocus}
+      <ForgotPasswordButton
         onClick={() => {
           onClose();
           dispatch(uiSlice.actions.modalRecovery());
         }}
-      >
-        Forgot password?
-      </button>
-      <div className="dialog-actions">
-        <button type="button" className="button-ghost" onMouseDown={keepFocus} onClick={onClose}>
-          Cancel
-        </button>
-        <button type="submit" disabled={formState.isSubmitting}>
-          {formState.isSubmitting ? <Spinner size={16} /> : null}
-          Verify
-        </button>
-      </div>
+      />
+      <DialogActions onCancel={onClose} submit="Verify" isSubmitting={formState.isSubmitting} />
     </>
   );
 }
@@ -303,24 +288,17 @@ export function CreateAliasFields({ form, isOutOfSlots, onOutOfSlots, onClose }:
           </p>
         ) : null}
       </div>
-      <div className="dialog-actions">
-        <button type="button" className="button-ghost" onMouseDown={keepFocus} onClick={onClose}>
-          Cancel
-        </button>
-        <button
-          type="submit"
-          disabled={formState.isSubmitting}
-          onClick={(event) => {
-            // with every free slot used the button only says so
-            if (hasFreeAliasSlot(defaultAliasesCount)) return;
-            event.preventDefault();
-            onOutOfSlots();
-          }}
-        >
-          {formState.isSubmitting ? <Spinner size={16} /> : null}
-          Create
-        </button>
-      </div>
+      <DialogActions
+        onCancel={onClose}
+        submit="Create"
+        isSubmitting={formState.isSubmitting}
+        onSubmitClick={(event) => {
+          // with every free slot used the button only says so
+          if (hasFreeAliasSlot(defaultAliasesCount)) return;
+          event.preventDefault();
+          onOutOfSlots();
+        }}
+      />
     </>
   );
 }

@@ -7,7 +7,6 @@ import { Avatar } from '../kit/Avatar';
 import { Popover } from '../kit/Popover';
 import { Tooltip } from '../kit/Tooltip';
 import { ProfileSettings } from './ProfileSettings';
-import '../kit/kit-dialog.css';
 import './settings.css';
 
 const COPIED_TOAST_ID = 'address-copied';

@@ -1,5 +1,5 @@
 import { yupResolver } from '@hookform/resolvers/yup';
-import { useState, type MouseEvent } from 'react';
+import { useState } from 'react';
 import { useForm } from 'react-hook-form';
 import { toast } from 'react-toastify';
 import { FieldError } from '../auth/formParts';
@@ -13,11 +13,9 @@ import { uiSlice } from '../core/store/uiSlice';
 import { userSlice } from '../core/store/userSlice';
 import { removeDomenFromAddress } from '../core/text';
 import { Modal } from '../kit/Modal';
-import { Spinner } from '../kit/Spinner';
+import { DialogActions, ForgotPasswordButton } from '../kit/DialogActions';
 import { SettingsChangePasswordSchema, WRONG_CURRENT_PASSWORD_TEXT, type ChangePasswordValues } from './accountForms';
-import '../kit/kit-dialog.css';
 
-const keepFocus = (event: MouseEvent) => event.preventDefault();
 
 /** The "Password" row; its dialog is mounted only while open, so closing clears the form. */
 export function SettingsAccountChangePassword() {
@@ -138,18 +136,8 @@ export function SettingsAccountChangePasswordForm({ onClose, onForgot }: { onClo
         />
         <FieldError message={formState.errors.newPassword?.message} />
       </div>
-      <button type="button" className="link-button" onMouseDown={keepFocus} onClick={onForgot}>
-        Forgot password?
-      </button>
-      <div className="dialog-actions">
-        <button type="button" className="button-ghost" onMouseDown={keepFocus} onClick={onClose}>
-          Cancel
-        </button>
-        <button type="submit" disabled={formState.isSubmitting}>
-          {formState.isSubmitting ? <Spinner size={16} /> : null}
-          Change password
-        </button>
-      </div>
+      <ForgotPasswordButton onClick={onForgot} />
+      <DialogActions onCancel={onClose} submit="Change password" isSubmitting={formState.isSubmitting} />
     </form>
   );
 }

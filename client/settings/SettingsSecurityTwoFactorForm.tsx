@@ -19,7 +19,6 @@ import {
   type TwoFactorValues,
 } from './twoFactorForm';
 import { useRefreshProfile } from './useRefreshProfile';
-import '../kit/kit-dialog.css';
 
 const TWO_FACTOR_ARTICLE_URL = `${LANDING_URL}/blog/two-factor-authentication`;
 

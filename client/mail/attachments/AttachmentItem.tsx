@@ -2,7 +2,6 @@ import type { ReactNode } from 'react';
 import { FileTypeIcon } from '../../kit/FileTypeIcon';
 import { LIGHTBOX_GALLERY } from '../html/messageHtml';
 import { fileBaseName, fileType, formatSize } from './attachmentFiles';
-import './attachments.css';
 
 export interface AttachmentItemProps {
   filename: string;

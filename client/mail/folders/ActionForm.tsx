@@ -8,7 +8,6 @@ import { useAppDispatch, useAppSelector } from '../../core/store/store';
 import { Modal } from '../../kit/Modal';
 import { Spinner } from '../../kit/Spinner';
 import { CheckIcon } from '../icons';
-import '../../kit/kit-dialog.css';
 import '../mail.css';
 
 export const EMPTY_FIELD_TEXT = 'This field cannot be empty';

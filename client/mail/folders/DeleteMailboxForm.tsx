@@ -5,7 +5,6 @@ import type { Mailbox } from '../../core/records';
 import { Modal } from '../../kit/Modal';
 import { Spinner } from '../../kit/Spinner';
 import { MoveFolder } from './MoveFolder';
-import '../../kit/kit-dialog.css';
 import '../mail.css';
 
 export const NO_DESTINATION_TEXT = 'Please move the emails before deleting the folder';

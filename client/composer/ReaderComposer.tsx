@@ -4,7 +4,7 @@ import { messageApi } from '../core/api/messageApi';
 import { refetchThreads, updateMessage } from '../core/api/messageCache';
 import type { Message, SubmitAnswer } from '../core/records';
 import { useAppDispatch, useAppSelector } from '../core/store/store';
-import { sendMessageChange } from '../mail/reader/readerRequests';
+import { sendMessageChange } from '../mail/messageRequests';
 import type { ComposerValues } from './composerValues';
 import { openComposer } from './openComposer';
 import { getDefaultValuesForOpenComposer } from './replyValues';
@@ -34,7 +34,7 @@ function useLinkedDraft(message: Message): ComposerValues | null {
       .catch((error: { status?: unknown }) => {
         // The draft is gone: the message stops pointing at it.
         if (error?.status !== 404) return console.error('Failed to open draft: ', error);
-        void sendMessageChange(dispatch, { batch: [{ mailbox: message.mailbox, uid: message.id }], detachDraftReference: true });
+        void dispatch(sendMessageChange({ batch: [{ mailbox: message.mailbox, uid: message.id }], detachDraftReference: true }));
         dispatch(updateMessage({ id: message.id, mailbox: message.mailbox, draftReference: null }));
       });
     return () => {
@@ -60,7 +60,7 @@ export function ReaderComposer({ message, threads = [], actions }: { message: Me
 
   const close = () => {
     if (message.draftReference) {
-      void sendMessageChange(dispatch, { batch: [{ mailbox: message.mailbox, uid: message.id }], detachDraftReference: true });
+      void dispatch(sendMessageChange({ batch: [{ mailbox: message.mailbox, uid: message.id }], detachDraftReference: true }));
     }
     dispatch(updateMessage({ id: message.id, mailbox: message.mailbox, composer: undefined, draftReference: null }));
   };

@@ -4,7 +4,8 @@
 import { mailboxApi } from '../../core/api/mailboxApi';
 import { messageApi } from '../../core/api/messageApi';
 import { DEFAULT_MAILBOXES_PATH } from '../../core/constants';
-import type { BatchEntry, Mailbox, MessageChange, MessageMove } from '../../core/records';
+import type { Mailbox, MessageMove } from '../../core/records';
+import { batchOf, refetchMessages, sendMessageChange } from '../messageRequests';
 import { messageSlice, type SelectedMessage } from '../../core/store/messageSlice';
 import type { AppDispatch, RootState } from '../../core/store/store';
 
@@ -13,9 +14,6 @@ type AppThunk<T = void> = (dispatch: AppDispatch, getState: () => RootState) => 
 const { removeMessages, setFlagged, setSeen, setSelected } = messageSlice.actions;
 
 export const threadsOf = (messages: readonly SelectedMessage[]): string[] => [...new Set(messages.map((message) => message.thread))];
-
-export const batchOf = (messages: readonly SelectedMessage[]): BatchEntry[] =>
-  messages.map((message) => ({ mailbox: message.mailbox, uid: message.id }));
 
 const takesThreads = (destination: Pick<Mailbox, 'path'> | undefined) =>
   destination?.path === DEFAULT_MAILBOXES_PATH.TRASH || destination?.path === DEFAULT_MAILBOXES_PATH.JUNK;
@@ -27,9 +25,6 @@ export function moveBody(destination: Pick<Mailbox, 'id' | 'path'> | undefined, 
     : { destination: destinationId, batch: batchOf(messages) };
 }
 
-const sendUpdate = (body: MessageChange) =>
-  messageApi.endpoints.updateMessages.initiate(body, { forceRefetch: true, subscribe: false });
-
 export const refreshMailboxes = () => mailboxApi.endpoints.refreshMailboxes.initiate();
 
 /** The first page again, without the skeleton; it also resets the filter and the search text. */
@@ -37,7 +32,7 @@ export function refetchFirstPage(): AppThunk {
   return (dispatch, getState) => {
     const mailbox = getState().mailbox.selected?.id;
     if (!mailbox) return;
-    dispatch(messageApi.endpoints.getMessages.initiate({ mailbox, isValidating: false }, { forceRefetch: true, subscribe: false }));
+    dispatch(refetchMessages(mailbox, false));
   };
 }
 
@@ -47,7 +42,7 @@ const entryOf = (message: SelectedMessage): SelectedMessage => ({ id: message.id
 export function markSeen(messages: readonly SelectedMessage[], seen: boolean, { refreshCounters = true } = {}): AppThunk<Promise<void>> {
   return async (dispatch) => {
     dispatch(setSeen({ messages: messages.map(entryOf), seen }));
-    await dispatch(sendUpdate({ threads: threadsOf(messages), seen }));
+    await dispatch(sendMessageChange({ threads: threadsOf(messages), seen }));
     if (refreshCounters) await dispatch(refreshMailboxes());
   };
 }
@@ -56,7 +51,7 @@ export function markSeen(messages: readonly SelectedMessage[], seen: boolean, { 
 export function markFlagged(messages: readonly SelectedMessage[], flagged: boolean, { bulk = true } = {}): AppThunk<Promise<void>> {
   return async (dispatch) => {
     dispatch(setFlagged({ messages: messages.map(entryOf), flagged }));
-    await dispatch(sendUpdate({ batch: batchOf(messages), flagged }));
+    await dispatch(sendMessageChange({ batch: batchOf(messages), flagged }));
     if (!bulk) return;
     await dispatch(refreshMailboxes());
     dispatch(refetchFirstPage());

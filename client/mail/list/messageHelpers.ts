@@ -4,6 +4,7 @@ import { differenceInDays, differenceInHours, differenceInMinutes, format } from
 import { enUS } from 'date-fns/locale';
 import { DEFAULT_MAILBOXES_PATH } from '../../core/constants';
 import type { Address, Attachment, EncryptionType, Message, Participant, TimeFormat } from '../../core/records';
+import { hasPassed } from '../protected/unlockPasswordMessage';
 
 export type MessageFilter = 'all' | 'read' | 'unread' | 'starred' | 'attachments';
 
@@ -150,10 +151,7 @@ export function getColorsFromDateForBadge(type: BadgeType): { background: string
 
 /** A password message whose expiry has passed. */
 export function isExpiredMessage(message: Pick<Message, 'encryptionType' | 'encryptedContent'>, now: number = Date.now()): boolean {
-  const expiredAt = message.encryptedContent?.expiredAt;
-  if (message.encryptionType !== 'password' || !expiredAt) return false;
-  const instant = Date.parse(expiredAt);
-  return Number.isFinite(instant) && instant < now;
+  return message.encryptionType === 'password' && hasPassed(message.encryptedContent?.expiredAt, now);
 }
 
 const participantName = (participant: Participant | null | undefined) => participant?.name || participant?.address || '';

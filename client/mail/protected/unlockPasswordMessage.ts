@@ -21,9 +21,14 @@ export async function openPasswordContent(
   }
 }
 
-/** The expiry has passed; only anticipated when the account has a time zone, as the service enforces it anyway. */
-export function isExpired(expiredAt: string | null | undefined, timezone: string | null | undefined, now = Date.now()): boolean {
-  if (!expiredAt || !timezone) return false;
+/** The expiry instant lies before `now`; an unreadable instant has not passed. */
+export function hasPassed(expiredAt: string | null | undefined, now = Date.now()): boolean {
+  if (!expiredAt) return false;
   const instant = Date.parse(expiredAt);
   return Number.isFinite(instant) && instant < now;
+}
+
+/** The expiry has passed; only anticipated when the account has a time zone, as the service enforces it anyway. */
+export function isExpired(expiredAt: string | null | undefined, timezone: string | null | undefined, now = Date.now()): boolean {
+  return Boolean(timezone) && hasPassed(expiredAt, now);
 }

@@ -6,7 +6,7 @@ import type { Message } from '../../core/records';
 import { messageSlice } from '../../core/store/messageSlice';
 import { useAppDispatch, useAppSelector } from '../../core/store/store';
 import { MoveTo } from '../folders/MoveFolder';
-import { batchOf, refetchMailboxList, sendMessageChange } from './readerRequests';
+import { batchOf, refetchMessages, sendMessageChange } from '../messageRequests';
 import type { ThreadOrder } from './sortThreads';
 import { useMailboxByPath } from './useMessageActions';
 
@@ -37,7 +37,7 @@ export function ReaderMenu({ message, threadMessages, order, onOrderChange }: Re
 
   const back = () => {
     dispatch(messageSlice.actions.setSelected([]));
-    void refetchMailboxList(dispatch, message.mailbox);
+    void dispatch(refetchMessages(message.mailbox, true));
     navigate(APP_ROUTES.MAILBOX(message.mailbox));
   };
 
@@ -63,7 +63,7 @@ export function ReaderMenu({ message, threadMessages, order, onOrderChange }: Re
 
   const toggleRead = () => {
     const seen = !isRead;
-    void sendMessageChange(dispatch, { batch: batchOf(selectedMessages), threads: seen ? [] : [message.thread], seen });
+    void dispatch(sendMessageChange({ batch: batchOf(selectedMessages), threads: seen ? [] : [message.thread], seen }));
     if (hasSelection) {
       for (const entry of selectedMessages) dispatch(updateThreads({ ...entry, seen }));
     } else {
@@ -73,7 +73,7 @@ export function ReaderMenu({ message, threadMessages, order, onOrderChange }: Re
 
   const toggleStar = () => {
     const flagged = !isStarred;
-    void sendMessageChange(dispatch, { batch: batchOf(hasSelection ? selectedMessages : [message]), flagged });
+    void dispatch(sendMessageChange({ batch: batchOf(hasSelection ? selectedMessages : [message]), flagged }));
     if (hasSelection) {
       for (const entry of selectedMessages) dispatch(updateThreads({ ...entry, flagged }));
     } else {

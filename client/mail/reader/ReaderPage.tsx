@@ -12,7 +12,7 @@ import { ReaderComposer } from '../../composer/ReaderComposer';
 import { ReaderActions, type ComposeMode } from './ReaderActions';
 import { ReaderMenu } from './ReaderMenu';
 import { ReaderRecipient } from './ReaderRecipient';
-import { refetchMailboxList, sendMessageChange } from './readerRequests';
+import { refetchMessages, sendMessageChange } from '../messageRequests';
 import { ReaderSkeleton, ReaderThreads, type OpenEntries } from './ReaderThreads';
 import { ReaderSubject } from './ReaderSubject';
 import { sortThreads, type ThreadOrder } from './sortThreads';
@@ -72,8 +72,8 @@ export function ReaderPage() {
   const arrivedId = message ? `${message.mailbox}/${message.id}` : null;
   useEffect(() => {
     if (!message) return;
-    if (!isDraftRoute) void sendMessageChange(dispatch, { batch: [{ mailbox: message.mailbox, uid: message.id }], seen: true });
-    void refetchMailboxList(dispatch, routeMailbox);
+    if (!isDraftRoute) void dispatch(sendMessageChange({ batch: [{ mailbox: message.mailbox, uid: message.id }], seen: true }));
+    void dispatch(refetchMessages(routeMailbox, true));
   }, [arrivedId]);
 
   // A draft is never shown: go to the message it replies to, or to any other of its thread.

@@ -10,7 +10,7 @@ import { ReaderContent } from '../html/ReaderContent';
 import { ReaderComposer } from '../../composer/ReaderComposer';
 import { ReaderActions, type ComposeMode } from './ReaderActions';
 import { ReaderRecipient } from './ReaderRecipient';
-import { sendMessageChange } from './readerRequests';
+import { sendMessageChange } from '../messageRequests';
 import { FOLDED_GROUP_SIZE } from './sortThreads';
 import { useReader } from './useReader';
 
@@ -54,7 +54,7 @@ function ReaderThreadItem({ entry, intro, state }: { entry: Message; intro: (mes
 
   useEffect(() => {
     if (!isExpanded || entry.seen) return;
-    void sendMessageChange(dispatch, { batch: [{ mailbox: entry.mailbox, uid: entry.id }], seen: true });
+    void dispatch(sendMessageChange({ batch: [{ mailbox: entry.mailbox, uid: entry.id }], seen: true }));
     dispatch(updateThreads({ ...entry, seen: true }));
   }, [isExpanded, entry, dispatch]);
 

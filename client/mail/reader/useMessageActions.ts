@@ -4,7 +4,7 @@ import { refetchMessage, refetchThreads, updateMessage, updateThreads } from '..
 import { APP_ROUTES, DEFAULT_MAILBOXES_PATH } from '../../core/constants';
 import type { Mailbox, Message } from '../../core/records';
 import { useAppDispatch, useAppSelector } from '../../core/store/store';
-import { batchOf, refetchMailboxList, sendMessageChange } from './readerRequests';
+import { batchOf, refetchMessages, sendMessageChange } from '../messageRequests';
 
 export function useMailboxByPath() {
   const mailboxes = useAppSelector((state) => state.mailbox.data);
@@ -49,14 +49,14 @@ export function useMessageActions(message: Message, { isThreadEntry }: { isThrea
 
   const toggleStar = () => {
     const flagged = !message.flagged;
-    void sendMessageChange(dispatch, { batch, flagged });
+    void dispatch(sendMessageChange({ batch, flagged }));
     dispatch(updateThreads({ ...message, flagged }));
     dispatch(updateMessage({ id: message.id, mailbox: message.mailbox, flagged }));
   };
 
   const markUnread = async () => {
-    await sendMessageChange(dispatch, { batch, seen: false });
-    void refetchMailboxList(dispatch, message.mailbox);
+    await dispatch(sendMessageChange({ batch, seen: false }));
+    void dispatch(refetchMessages(message.mailbox, true));
     if (isThreadEntry) dispatch(refetchThreads());
     else navigate(APP_ROUTES.MAILBOX(message.mailbox));
   };

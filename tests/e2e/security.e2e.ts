@@ -1,18 +1,12 @@
-import { execFileSync } from 'node:child_process';
 import { describe, expect, it } from 'vitest';
 import type { Page, Request } from 'playwright-core';
 import { api, createAccount, storeSession, type Account } from './support/account';
 import { collectPageErrors, saveScreenshot } from './support/browser';
 import { useServiceAndBrowser } from './support/journey';
+import { totp } from './support/totp';
 
 const journey = useServiceAndBrowser();
 const SOON = { timeout: 10_000 };
-
-/** The authenticator code of the time step `ahead` steps from now. */
-function totp(secret: string, ahead = 0): string {
-  const at = Math.floor(Date.now() / 1000) + 30 * ahead;
-  return execFileSync('oathtool', ['--totp', '--base32', `--now=@${at}`, secret], { encoding: 'utf8' }).trim();
-}
 
 /** A six-digit code no nearby time step produces. */
 function wrongCode(secret: string): string {

@@ -1,4 +1,3 @@
-import { execFileSync } from 'node:child_process';
 import { describe, expect, it } from 'vitest';
 import type { BrowserContext, Page, Request } from 'playwright-core';
 import { generatePhrase, isValidPhrase, PHRASE_WORDS } from '../../client/crypto/phrase';
@@ -6,6 +5,7 @@ import { decryptSeedPhrase } from '../../client/crypto/phraseKey';
 import { api, createAccount, type Account } from './support/account';
 import { collectPageErrors, saveScreenshot } from './support/browser';
 import { useServiceAndBrowser } from './support/journey';
+import { totp } from './support/totp';
 
 const journey = useServiceAndBrowser();
 const SOON = { timeout: 10_000 };
@@ -36,12 +36,6 @@ async function signInToken(signIns: Request[]): Promise<string> {
 
 const inMailbox = (page: Page) => new URL(page.url()).pathname.includes('/mailbox/');
 const storedToken = (page: Page) => page.evaluate(() => localStorage.getItem('velmor-token'));
-
-/** The authenticator code of the time step `ahead` steps from now. */
-function totp(secret: string, ahead = 0): string {
-  const at = Math.floor(Date.now() / 1000) + 30 * ahead;
-  return execFileSync('oathtool', ['--totp', '--base32', `--now=@${at}`, secret], { encoding: 'utf8' }).trim();
-}
 
 async function withTwoFactor(account: Account): Promise<string> {
   const setup = await api<{ secret: string }>(journey.server.url, 'POST', '/auth/2fa/totp', { token: account.accessToken });

@@ -7,9 +7,8 @@ import { composerSlice, type ComposerEntry } from '../core/store/composerSlice';
 import { useAppDispatch, useAppSelector } from '../core/store/store';
 import { ComposerAttachments, EditorDropzone } from './ComposerAttachments';
 import { ComposerEditor } from './ComposerEditor';
-import { ComposerFrom } from './ComposerFrom';
+import { ComposerField } from './ComposerField';
 import { ComposerActions, ComposerSubject, ComposerToolbar } from './ComposerParts';
-import { ComposerRecipient } from './ComposerRecipient';
 import { ComposerSchema } from './composerSchema';
 import { ComposerStateProvider } from './ComposerStateProvider';
 import type { ComposerValues, RecipientType } from './composerValues';
@@ -42,7 +41,7 @@ export function RecipientToggles({ form }: { form: UseFormReturn<ComposerValues>
 
 export function ShownRecipient({ type, form }: { type: Exclude<RecipientType, 'to'>; form: UseFormReturn<ComposerValues> }) {
   const isShown = useWatch({ control: form.control, name: type === 'cc' ? 'isShowCc' : 'isShowBcc' });
-  return isShown ? <ComposerRecipient type={type} form={form} /> : null;
+  return isShown ? <ComposerField type={type} form={form} /> : null;
 }
 
 /** Submits through the captcha: an invalid form goes to `onInvalid`, a valid one to `onSubmit` with the answer. */
@@ -134,10 +133,10 @@ function ComposerWindow({ entry }: { entry: ComposerEntry }) {
       />
       <div className="composer-body" hidden={entry.isCollapsed}>
         <div className="composer-head">
-          <ComposerFrom form={form} />
+          <ComposerField type="from" form={form} />
         </div>
         <div className="composer-to-row">
-          <ComposerRecipient type="to" form={form} />
+          <ComposerField type="to" form={form} />
           <RecipientToggles form={form} />
         </div>
         <ShownRecipient type="cc" form={form} />

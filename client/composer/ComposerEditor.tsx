@@ -1,10 +1,10 @@
-import JoditEditor from 'jodit-react';
+import JoditEditor, { Jodit } from 'jodit-react';
 import type { IJodit } from 'jodit/esm/types';
 import { useEffect, useMemo, useRef, useSyncExternalStore } from 'react';
 import { useController, type UseFormReturn } from 'react-hook-form';
 import { divideQuotesHtml } from '../mail/html/messageHtml';
 import { useComposerState } from './ComposerStateProvider';
-import { createEditorConfig } from './editorConfig';
+import { createEditorConfig, findCurrentColors } from './editorConfig';
 import { isUntouchedBody, readToolbarFlag, showsPlaceholder, subscribeToolbarFlag, writeToolbarFlag } from './editorSettings';
 import { emojiList } from './emojiList';
 import type { ComposerValues } from './composerValues';
@@ -16,7 +16,7 @@ type Handler = (...args: unknown[]) => unknown;
 /** The editor widget: the shared settings overlaid by `config`, event handlers of both kept. */
 export function Editor({ value, onBlur, config = {}, onReady }: { value: string; onBlur: (html: string) => void; config?: Record<string, unknown>; onReady?: (editor: IJodit) => void }) {
   const merged = useMemo(() => {
-    const base = createEditorConfig(emojiList);
+    const base = createEditorConfig(emojiList, Jodit.atom);
     const baseEvents = (base.events ?? {}) as Record<string, Handler>;
     const ownEvents = (config.events ?? {}) as Record<string, Handler>;
     const events: Record<string, Handler> = { ...baseEvents };
@@ -97,23 +97,59 @@ function useBlockquote(editor: IJodit, toggle: () => void, hasQuote: boolean) {
 
 function useBrushIndicator(editor: IJodit) {
   const update = () => {
-    const button = editor.toolbar?.container.querySelector<HTMLElement>('[ref="brush"] .jodit-toolbar-button__icon, .jodit-toolbar-button_brush .jodit-toolbar-button__icon');
-    if (!button) return;
-    let node: Node | null = editor.s.sel?.focusNode ?? null;
-    let color = '';
-    let background = '';
-    while (node && node !== editor.editor) {
-      if (node instanceof HTMLElement && (node.style.color || node.style.backgroundColor)) {
-        color = node.style.color;
-        background = node.style.backgroundColor;
-        break;
-      }
-      node = node.parentNode;
-    }
-    button.style.setProperty('--brush-color', color || '#000000');
-    button.style.setProperty('--brush-background', background || 'conic-gradient(#F07400, #F0E800, #00C354, #2D7BFD, #9000F0, #F07400)');
+    const icon = editor.toolbar?.container.querySelector<HTMLElement>('.jodit-toolbar-button_brush .jodit-toolbar-button__icon');
+    if (!icon) return;
+    const { color, background } = findCurrentColors(editor.s.sel?.focusNode ?? null, editor.editor);
+    icon.style.setProperty('--brush-color', color || '#000000');
+    if (background) icon.style.setProperty('--brush-background', background);
+    else icon.style.removeProperty('--brush-background');
   };
   editor.ed.addEventListener('selectionchange', update);
+  editor.events.on('beforeDestruct', () => editor.ed.removeEventListener('selectionchange', update));
+}
+
+interface Popup {
+  container: HTMLElement;
+  updatePosition: () => unknown;
+}
+
+/**
+ * The caret's or selection's rectangle, or null when it has no position on screen. While a pop-up
+ * is open the widget keeps the selection as marker elements, so the range between them is measured.
+ */
+function caretRect(editor: IJodit): DOMRect | null {
+  const start = editor.editor.querySelector('[data-jodit-selection_marker="start"]');
+  const end = editor.editor.querySelector('[data-jodit-selection_marker="end"]');
+  let range: Range | null = null;
+  if (start) {
+    range = editor.ed.createRange();
+    range.setStartAfter(start);
+    if (end) range.setEndBefore(end);
+    else range.collapse(true);
+  } else {
+    const selection = editor.s.sel;
+    if (selection?.rangeCount && selection.focusNode && editor.editor.contains(selection.focusNode)) range = selection.getRangeAt(0);
+  }
+  if (!range) return null;
+  return [range.getBoundingClientRect(), ...Array.from(range.getClientRects())].find((box) => box.top || box.left || box.height) ?? null;
+}
+
+/** Inside a composer window the link form sits 22 px below the caret, kept within the window's right edge. */
+function placeBelowCaret(popup: Popup, editor: IJodit) {
+  const window = editor.container.closest('.composer-window');
+  const caret = caretRect(editor);
+  if (!window || !caret) return;
+  const place = () => {
+    const right = window.getBoundingClientRect().right;
+    const left = Math.min(caret.left, right - popup.container.offsetWidth);
+    const top = caret.bottom + 22;
+    popup.container.style.left = `${left}px`;
+    popup.container.style.top = `${top}px`;
+    return popup;
+  };
+  // The widget repositions its pop-ups on scroll and resize; this one keeps its place by the caret.
+  Object.defineProperty(popup, 'updatePosition', { value: place, configurable: true, writable: true });
+  place();
 }
 
 /** The composer's body editor: the form learns the body when the editor loses focus. */
@@ -152,13 +188,15 @@ export function ComposerEditor({ form }: { form: UseFormReturn<ComposerValues> }
           useToolbar(editor, () => writeToolbarFlag(true));
           useBrushIndicator(editor);
         },
-        afterOpenPopup: (popup: { container: HTMLElement }) => {
+        afterOpenPopup: (popup: Popup) => {
           const url = popup.container.querySelector<HTMLInputElement>('input[name="url"]');
+          if (!url) return;
           const text = popup.container.querySelector<HTMLInputElement>('input[name="content"]');
-          if (url) url.placeholder = 'Paste link...';
+          url.placeholder = 'Paste link...';
           if (text) text.placeholder = 'Enter text...';
           const insert = popup.container.querySelector<HTMLElement>('[data-ref="insert"] .jodit-ui-button__text, .jodit-ui-button_insert .jodit-ui-button__text');
           if (insert) insert.textContent = 'Add';
+          if (editorRef.current) placeBelowCaret(popup, editorRef.current);
         },
       },
     }),

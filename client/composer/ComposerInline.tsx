@@ -7,9 +7,8 @@ import { Popover } from '../kit/Popover';
 import { composerResolver, RecipientToggles, ShownRecipient, useComposerSubmit } from './Composer';
 import { ComposerAttachments, EditorDropzone } from './ComposerAttachments';
 import { ComposerEditor } from './ComposerEditor';
-import { ComposerFrom } from './ComposerFrom';
+import { ComposerField } from './ComposerField';
 import { ComposerActions } from './ComposerParts';
-import { ComposerRecipient } from './ComposerRecipient';
 import { ComposerStateProvider } from './ComposerStateProvider';
 import { carriedAttachments, COMPOSER_INLINE_REFERENCE_OPTIONS, type ComposerAction, type ComposerValues } from './composerValues';
 import { COMPOSER_DEFAULT_HTML } from './editorSettings';
@@ -103,8 +102,8 @@ export function ComposerInlineFields({ message, form, onExpand }: { message: Mes
       <div className="composer-inline-right" onClick={() => form.setValue('focus', true)}>
         {focus ? (
           <>
-            <ComposerFrom form={form} isInline />
-            <ComposerRecipient type="to" form={form} readOnly={Boolean(isEncryptedContent)} />
+            <ComposerField type="from" form={form} isInline />
+            <ComposerField type="to" form={form} readOnly={Boolean(isEncryptedContent)} />
             <ShownRecipient type="cc" form={form} />
             <ShownRecipient type="bcc" form={form} />
           </>

@@ -190,16 +190,29 @@ function emojiPopup(editor: IJodit, list: readonly EmojiCategory[]): HTMLElement
   return popup;
 }
 
-const ICONS: Record<string, string> = {
-  emoji:
-    '<svg viewBox="0 0 16 16" width="16" height="16"><circle cx="8" cy="8" r="6.5" fill="none" stroke="currentColor"/><circle cx="6" cy="6.5" r=".8"/><circle cx="10" cy="6.5" r=".8"/><path d="M5.2 9.5c1.4 1.8 4.2 1.8 5.6 0" fill="none" stroke="currentColor"/></svg>',
-  'velmor-caret': '<svg viewBox="0 0 8 8" width="8" height="8"><path d="M1 2.5h6L4 6z"/></svg>',
+// 16 px line icons drawn in the text colour; the brush icon is a dot whose colours CSS sets.
+const lineIcon = (body: string) =>
+  `<svg viewBox="0 0 16 16" width="16" height="16" fill="none" stroke="currentColor" stroke-width="1.4" stroke-linecap="round" stroke-linejoin="round">${body}</svg>`;
+
+export const EDITOR_ICONS: Record<string, string> = {
+  bold: lineIcon('<path fill="none" d="M4.5 2.5h4.2a2.6 2.6 0 010 5.2H4.5zM4.5 7.7h4.8a2.9 2.9 0 010 5.8H4.5z"/>'),
+  italic: lineIcon('<path fill="none" d="M7 2.5h5M4 13.5h5M10 2.5l-4 11"/>'),
+  underline: lineIcon('<path fill="none" d="M4.5 2.5v5a3.5 3.5 0 007 0v-5M3.5 14h9"/>'),
+  strikethrough: lineIcon('<path fill="none" d="M2.5 8h11M11 4.5c-.5-1.2-1.6-2-3-2-1.7 0-3 1-3 2.4 0 .6.2 1.1.6 1.6M5 11.5c.5 1.2 1.6 2 3 2 1.7 0 3-1 3-2.4"/>'),
+  ul: lineIcon('<path fill="none" d="M6.5 4h7M6.5 8h7M6.5 12h7"/><circle cx="3" cy="4" r=".9" fill="currentColor" stroke="none"/><circle cx="3" cy="8" r=".9" fill="currentColor" stroke="none"/><circle cx="3" cy="12" r=".9" fill="currentColor" stroke="none"/>'),
+  ol: lineIcon('<path fill="none" d="M6.5 4h7M6.5 8h7M6.5 12h7M2.5 2.8l1-.6v3.3M2.2 10h1.6l-1.6 2.5h1.8"/>'),
+  link: lineIcon('<path fill="none" d="M6.5 9.5l3-3M7 4.8l1.2-1.2a2.6 2.6 0 013.7 3.7L10.7 8.5M9 11.2l-1.2 1.2a2.6 2.6 0 01-3.7-3.7L5.3 7.5"/>'),
+  emoji: lineIcon('<circle cx="8" cy="8" r="6.5" fill="none"/><path fill="none" d="M5.2 9.5c1.4 1.8 4.2 1.8 5.6 0"/><circle cx="6" cy="6.5" r=".8" fill="currentColor" stroke="none"/><circle cx="10" cy="6.5" r=".8" fill="currentColor" stroke="none"/>'),
+  brush: '<svg viewBox="0 0 16 16" width="16" height="16"><circle class="composer-brush-dot" cx="8" cy="8" r="4.5"/></svg>',
 };
 
-/** The widget's settings; `emoji` is the table the emoji pop-up lists. */
-export function createEditorConfig(emoji: readonly EmojiCategory[]): Record<string, unknown> {
+/**
+ * The widget's settings; `emoji` is the table the emoji pop-up lists. The widget merges object
+ * settings into its defaults; `atom` marks a value that must replace its default instead.
+ */
+export function createEditorConfig(emoji: readonly EmojiCategory[], atom: <T>(value: T) => T): Record<string, unknown> {
   const controls: Record<string, Partial<IControlType>> = {
-    font: { list: FONT_LIST, exec: undefined },
+    font: { list: atom({ ...FONT_LIST }), exec: undefined },
     fontsize: {
       list: Object.fromEntries(FONT_SIZES.map((size) => [String(size), fontSizeLabel(size)])),
       childTemplate: (_editor, key, value) =>
@@ -209,6 +222,8 @@ export function createEditorConfig(emoji: readonly EmojiCategory[]): Record<stri
     ol: { list: undefined },
     brush: {
       tooltip: 'Colors',
+      // Never re-apply the last colour: a click on the icon opens the palettes, as the arrow does.
+      exec: () => false,
       popup: (editor: IJodit, _current: unknown, close: () => void) => colorPopup(editor, close),
     } as unknown as Partial<IControlType>,
     emoji: {
@@ -247,8 +262,10 @@ export function createEditorConfig(emoji: readonly EmojiCategory[]): Record<stri
     tableAllowCellSelection: false,
     hidePoweredByJodit: true,
     tabIndex: 1,
-    extraIcons: ICONS,
-    link: { noFollowCheckbox: false, openInNewTabCheckbox: false, hotkeys: [] },
+    // getIcon replaces the widget's own icons; extraIcons tells buttons that ours exist.
+    getIcon: (name: string) => EDITOR_ICONS[name],
+    extraIcons: EDITOR_ICONS,
+    link: { noFollowCheckbox: false, openInNewTabCheckbox: false, modeClassName: false, hotkeys: atom([]) },
     controls,
   };
 }

@@ -329,4 +329,52 @@ describe('editor', () => {
     await expect.poll(() => form.locator('.jodit-toolbar__box').isVisible(), SOON).toBe(false);
     await mail.close();
   });
+
+  it('opens the font lists from their buttons and the link form under the selection', async () => {
+    const me = await createAccount(url());
+    const mail = await openInbox(me);
+    const { page } = mail;
+    const form = await newComposer(page);
+    await typeBody(form, 'hello world');
+
+    for (const [control, entry] of [['font', 'Georgia'], ['fontsize', 'Large']]) {
+      await form.locator(`.jodit-toolbar-button_${control} .jodit-toolbar-button__button`).click();
+      await page.locator('.jodit-popup').getByText(entry, { exact: true }).waitFor(SOON);
+      await page.keyboard.press('Escape');
+    }
+
+    await page.evaluate(() => {
+      const line = [...document.querySelectorAll('.jodit-wysiwyg div')].find((node) => node.textContent === 'hello world')!;
+      const range = document.createRange();
+      range.setStart(line.firstChild!, 6);
+      range.setEnd(line.firstChild!, 11);
+      window.getSelection()!.removeAllRanges();
+      window.getSelection()!.addRange(range);
+    });
+    await form.locator('.jodit-toolbar-button_link button').first().click();
+    const linkForm = page.locator('.jodit-popup').filter({ has: page.getByPlaceholder('Paste link...') });
+    await linkForm.waitFor(SOON);
+    // Where the selected word is while the form is open.
+    const selection = await page.evaluate(() => {
+      const walker = document.createTreeWalker(document.querySelector('.jodit-wysiwyg')!, NodeFilter.SHOW_TEXT);
+      while (walker.nextNode() && !walker.currentNode.textContent!.includes('world'));
+      const at = walker.currentNode.textContent!.indexOf('world');
+      const range = document.createRange();
+      range.setStart(walker.currentNode, at);
+      range.setEnd(walker.currentNode, at + 5);
+      const rect = range.getBoundingClientRect();
+      return { left: rect.left, bottom: rect.bottom };
+    });
+    const placed = await linkForm.boundingBox();
+    const windowBox = await form.boundingBox();
+    expect(placed!.y).toBeCloseTo(selection.bottom + 22, 0);
+    expect(placed!.x).toBeLessThanOrEqual(selection.left + 0.5);
+    expect(placed!.x + placed!.width).toBeLessThanOrEqual(windowBox!.x + windowBox!.width + 0.5);
+    expect(await linkForm.getByText('Class name').count()).toBe(0);
+    await saveScreenshot(page, 'composer-link-form');
+    await linkForm.getByPlaceholder('Paste link...').fill('https://example.org/a', SOON);
+    await linkForm.getByText('Add', { exact: true }).click(SOON);
+    await expect.poll(() => form.locator('.jodit-wysiwyg').innerHTML(), SOON).toContain('<a href="https://example.org/a">world</a>');
+    await mail.close();
+  });
 });

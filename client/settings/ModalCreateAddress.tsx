@@ -5,7 +5,7 @@ import { toast } from 'react-toastify';
 import { FieldError } from '../auth/formParts';
 import { PasswordField } from '../auth/PasswordField';
 import { aliasApi } from '../core/api/aliasApi';
-import { answerError, answerMessage } from '../core/api/answer';
+import { answerCode, answerError, answerMessage } from '../core/api/answer';
 import { userApi } from '../core/api/userApi';
 import { useCaptcha } from '../core/captcha/useCaptcha';
 import { DEFAULT_EMAIL_DOMAIN, HCAPTCHA_SITE_KEYS } from '../core/config';
@@ -22,12 +22,15 @@ import {
   hasFreeAliasSlot,
   initialCreateAddressValues,
   OUT_OF_ALIASES_TEXT,
+  stepAfterPassword,
   USERNAME_TAKEN_TEXT,
   usedAliasSlots,
   WRONG_ACCOUNT_PASSWORD_TEXT,
   type CreateAddressStep,
   type CreateAddressValues,
 } from './aliasForms';
+import { ShortAddressFields } from './shortAddress/ShortAddressFields';
+import { useStartPurchase } from './shortAddress/useStartPurchase';
 
 type Form = UseFormReturn<CreateAddressValues>;
 
@@ -37,6 +40,8 @@ const STEP_HEADINGS: Partial<Record<CreateAddressStep, { title: string; descript
     description: 'To create an alias, you need to verify your main account by entering the password you use to sign in',
   },
   alias: { title: 'Create alias' },
+  type: { title: 'Create new address' },
+  short: { title: 'Get a short address', description: 'Type the username you want, choose a payment period, and see the price' },
 };
 
 const PASSWORD_HINT =
@@ -59,7 +64,7 @@ function CreateAddressDialog() {
   const form = useForm<CreateAddressValues>({
     resolver: yupResolver(AddressCreateSchema) as never,
     mode: 'all',
-    defaultValues: initialCreateAddressValues(password),
+    defaultValues: initialCreateAddressValues(password, entry.defaultStep),
   });
   const step = form.watch('step');
   const heading = STEP_HEADINGS[step] ?? STEP_HEADINGS.alias!;
@@ -72,23 +77,19 @@ function CreateAddressDialog() {
 
   return (
     <Modal title={heading.title} description={heading.description} width={480} onClose={close} className="create-address">
-      <CreateAliasForm form={form} onClose={close} />
+      <CreateAliasForm form={form} afterPassword={stepAfterPassword(entry.defaultStep)} onClose={close} />
     </Modal>
   );
 }
 
-function errorCode(error: unknown): string | undefined {
-  const data = typeof error === 'object' && error !== null && 'data' in error ? (error as { data: unknown }).data : null;
-  return typeof data === 'object' && data !== null && 'code' in data ? String((data as { code: unknown }).code) : undefined;
-}
-
-export function CreateAliasForm({ form, onClose }: { form: Form; onClose: () => void }) {
+export function CreateAliasForm({ form, afterPassword, onClose }: { form: Form; afterPassword: CreateAddressStep; onClose: () => void }) {
   const dispatch = useAppDispatch();
   const phrases = useAppSelector((state) => state.user.phrases);
   const defaultAliasesCount = useAppSelector((state) => state.alias.defaultAliasesCount);
   const captcha = useCaptcha(HCAPTCHA_SITE_KEYS.ALIAS);
   const [createAlias] = aliasApi.useCreateAliasMutation();
   const [isOutOfSlots, setIsOutOfSlots] = useState(false);
+  const startPurchase = useStartPurchase(form, onClose);
   const step = form.watch('step');
 
   const verifyPassword = async ({ password }: CreateAddressValues) => {
@@ -105,7 +106,7 @@ export function CreateAliasForm({ form, onClose }: { form: Form; onClose: () => 
       return;
     }
     dispatch(userSlice.actions.setPassword(password));
-    form.setValue('step', 'alias');
+    form.setValue('step', afterPassword);
   };
 
   const submitAlias = async ({ password, name, username }: CreateAddressValues) => {
@@ -122,7 +123,7 @@ export function CreateAliasForm({ form, onClose }: { form: Form; onClose: () => 
       const answer = await createAlias({ name, username, publicKey, derivePath, captcha: token });
       if ('error' in answer && answer.error) {
         const message =
-          errorCode(answer.error) === 'AlreadyExists'
+          answerCode(answer.error) === 'AlreadyExists'
             ? ALIAS_TAKEN_TEXT
             : (answerMessage(answer.error) ?? answerError(answer.error) ?? 'Failed to create the alias');
         form.setError('username', { message });
@@ -139,20 +140,53 @@ export function CreateAliasForm({ form, onClose }: { form: Form; onClose: () => 
     toast.success('New alias has been created');
   };
 
-  const submit = (values: CreateAddressValues) => (values.step === 'password' ? verifyPassword(values) : submitAlias(values));
+  const submit = (values: CreateAddressValues) => {
+    if (values.step === 'password') return verifyPassword(values);
+    if (values.step === 'short') return startPurchase(values);
+    return submitAlias(values);
+  };
 
   let fields: ReactNode = null;
   if (step === 'password') fields = <CreateAliasPasswordField form={form} onClose={onClose} />;
   else if (step === 'alias') fields = (
       <CreateAliasFields form={form} isOutOfSlots={isOutOfSlots} onOutOfSlots={() => setIsOutOfSlots(true)} onClose={onClose} />
     );
-  // "type", "hide" and "short" have no screens yet.
+  else if (step === 'type') fields = <CreateAddressTypeChoice form={form} onClose={onClose} />;
+  else if (step === 'short') fields = <ShortAddressFields form={form} onClose={onClose} />;
+  // "hide" has no screen: the service has no request for it.
 
   return (
     <form className="dialog-form" noValidate onSubmit={form.handleSubmit(submit)}>
       {fields}
       {captcha.element}
     </form>
+  );
+}
+
+/** The "type" step: a custom alias or a paid short address. */
+function CreateAddressTypeChoice({ form, onClose }: { form: Form; onClose: () => void }) {
+  const choose = (step: CreateAddressStep) => {
+    form.clearErrors();
+    form.setValue('step', step);
+  };
+  return (
+    <>
+      <div className="address-type-choices">
+        <button type="button" className="address-type-choice" onClick={() => choose('alias')}>
+          Custom alias
+          <span>An alias you can reuse and control, free within your alias slots</span>
+        </button>
+        <button type="button" className="address-type-choice" onClick={() => choose('short')}>
+          Short address
+          <span>A short, paid address of your own</span>
+        </button>
+      </div>
+      <div className="dialog-actions">
+        <button type="button" className="button-ghost" onClick={onClose}>
+          Cancel
+        </button>
+      </div>
+    </>
   );
 }
 

@@ -22,9 +22,15 @@ function firstError(schema: { validateSync(value: unknown): unknown }, values: u
 const aliasStep = (change: Partial<CreateAddressValues>) => ({ ...initialCreateAddressValues('pw'), username: 'my.alias', name: 'Me', ...change });
 
 describe('create-address form', () => {
-  it('starts at the alias step in secure mode and at the password step otherwise', () => {
-    expect(initialCreateAddressValues('secret')).toMatchObject({ step: 'alias', password: 'secret' });
-    expect(initialCreateAddressValues(null)).toMatchObject({ step: 'password', password: '' });
+  it.each<[string | null, unknown, Partial<CreateAddressValues>]>([
+    ['secret', undefined, { step: 'alias', password: 'secret' }],
+    ['secret', 'alias', { step: 'alias' }],
+    ['secret', 'type', { step: 'type' }],
+    ['secret', 'short', { step: 'alias' }],
+    [null, 'type', { step: 'password', password: '' }],
+    [null, undefined, { step: 'password', password: '' }],
+  ])('with password %j and caller step %j it starts at %j', (password, defaultStep, start) => {
+    expect(initialCreateAddressValues(password, defaultStep)).toMatchObject({ period: '365', ...start });
   });
 
   it.each<[string, Partial<CreateAddressValues>, string | null]>([
@@ -43,6 +49,9 @@ describe('create-address form', () => {
     ['the password step ignores alias fields', { step: 'password', password: 'x', username: '', name: '' }, null],
     ['a long short address', { step: 'short', shortAddress: 'a'.repeat(40), priceId: 'p', username: '' }, null],
     ['a short address with two dots', { step: 'short', shortAddress: 'a..b', priceId: 'p' }, 'Username cannot contain consecutive periods'],
+    ['a short address without a name', { step: 'short', shortAddress: 'ab', priceId: 'p', name: '' }, 'Name is required!'],
+    ['a short address without a price', { step: 'short', shortAddress: 'ab', priceId: '' }, 'priceId is a required field'],
+    ['a short address for two years', { step: 'short', shortAddress: 'ab', priceId: 'p', period: '730' }, 'period must be one of the following values: 365, 1095'],
     ['a hide label of 31', { step: 'hide', hideMyEmail: 'h', label: 'l'.repeat(31) }, 'Label must be 30 characters or fewer'],
   ])('%s', (_name, change, message) => {
     expect(firstError(AddressCreateSchema, aliasStep(change))).toBe(message);

@@ -24,9 +24,14 @@ export const USERNAME_TAKEN_TEXT = 'This username is already taken';
 export const ALIAS_TAKEN_TEXT = 'This username (alias) is already taken. Choose a different one';
 export const OUT_OF_ALIASES_TEXT = 'You’ve run out of free aliases';
 
-export function initialCreateAddressValues(password: string | null): CreateAddressValues {
+/** The step after the password: the choice of address type when the caller asks for it, else the alias form. */
+export function stepAfterPassword(defaultStep: unknown): CreateAddressStep {
+  return defaultStep === 'type' ? 'type' : 'alias';
+}
+
+export function initialCreateAddressValues(password: string | null, defaultStep?: unknown): CreateAddressValues {
   return {
-    step: password ? 'alias' : 'password',
+    step: password ? stepAfterPassword(defaultStep) : 'password',
     password: password ?? '',
     username: '',
     name: '',

@@ -1,7 +1,9 @@
 import { createApi } from '@reduxjs/toolkit/query/react';
 import { API_URL } from '../constants';
 import type { AddressListAnswer, AliasCreation } from '../records';
+import { getExpireAddress } from '../../settings/shortAddress/expireAddress';
 import { aliasSlice } from '../store/aliasSlice';
+import { uiSlice } from '../store/uiSlice';
 import { createApiBaseQuery } from './baseQuery';
 
 const { setData, setDefaultAliasesCount, setIsLoading, setIsValidating } = aliasSlice.actions;
@@ -26,6 +28,8 @@ export const aliasApi = createApi({
         try {
           const { data } = await queryFulfilled;
           const list = data?.results ?? [];
+          const expiry = getExpireAddress(list);
+          if (expiry) dispatch(uiSlice.actions.expiredAddress(expiry));
           dispatch(setData(list));
           dispatch(setDefaultAliasesCount(list.filter((address) => !address.subscription).length));
         } catch (error) {

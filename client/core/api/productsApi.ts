@@ -3,18 +3,26 @@ import { API_URL } from '../constants';
 import type { ReservationAnswer, ShortAddressReservation } from '../records';
 import { createApiBaseQuery } from './baseQuery';
 
+/** A short-address price: `period` in days ("365", "1095"), `amount` in the currency's minor unit. */
+export interface ShortAddressPlan {
+  priceId: string;
+  period: string;
+  amount: number;
+  currency: string;
+}
+
 export const productsApi = createApi({
   reducerPath: 'productsApi',
   baseQuery: createApiBaseQuery(),
   keepUnusedDataFor: 60,
   endpoints: (build) => ({
-    checkShortAddressAvailability: build.mutation<unknown, Record<string, unknown>>({
+    checkShortAddressAvailability: build.mutation<{ available: boolean }, { username: string }>({
       query: (body) => ({ url: API_URL.PRODUCTS.CHECK_SHORT_ALIAS, method: 'POST', body }),
     }),
     reserveShortAddress: build.mutation<ReservationAnswer, ShortAddressReservation>({
       query: (body) => ({ url: API_URL.PRODUCTS.RESERVE_SHORT_ALIAS, method: 'POST', body }),
     }),
-    getShortAddressPricingPlans: build.query<unknown, void>({
+    getShortAddressPricingPlans: build.query<{ results: ShortAddressPlan[] }, void>({
       query: () => ({ url: API_URL.PRODUCTS.GET_SHORT_ALIAS_PRICES }),
     }),
     getUserSubscriptions: build.query<unknown, void>({

@@ -3,6 +3,7 @@ import { VerifyPasswordDialog } from '../../auth/VerifyPasswordDialog';
 import { Modal } from '../../kit/Modal';
 import { ModalAction } from '../../mail/folders/ActionForm';
 import { ModalCreateAddress } from '../../settings/ModalCreateAddress';
+import { ModalShortAddress } from '../../settings/shortAddress/ModalShortAddress';
 import { ExpiredMessageDialog } from '../../mail/protected/ExpiredMessageDialog';
 import { UnlockMessageDialog } from '../../mail/protected/UnlockMessageDialog';
 import { isMobile } from '../device';
@@ -13,14 +14,12 @@ import { useAppDispatch, useAppSelector } from '../store/store';
 const openers = {
   encryptPassword: uiSlice.actions.modalEncryptPassword,
   encryptFile: uiSlice.actions.modalEncryptFile,
-  shortAddress: uiSlice.actions.shortAddress,
 } satisfies Partial<Record<ModalKey, unknown>>;
 type FramedKey = keyof typeof openers;
 
 const TITLES: Record<FramedKey, string> = {
   encryptPassword: 'Encrypt with password',
   encryptFile: 'Encrypt as file',
-  shortAddress: 'Short address',
 };
 
 function GlobalDialog({ name }: { name: FramedKey }) {
@@ -61,6 +60,7 @@ export function UiProvider() {
       <UnlockMessageDialog />
       <ExpiredMessageDialog />
       <ModalCreateAddress />
+      <ModalShortAddress />
       {(Object.keys(openers) as FramedKey[]).map((name) => (
         <GlobalDialog key={name} name={name} />
       ))}

@@ -1,11 +1,13 @@
 import { useEffect, useRef } from 'react';
 import { useSearchParams } from 'react-router';
+import { isMobile } from '../../core/device';
 import type { Mailbox } from '../../core/records';
 import { messageSlice } from '../../core/store/messageSlice';
 import { uiSlice } from '../../core/store/uiSlice';
 import { useAppDispatch, useAppSelector } from '../../core/store/store';
 import { MailboxFilters } from './MailboxFilters';
 import { MessageList } from './MessageList';
+import { ExpiredAddressPanel } from '../../settings/shortAddress/ExpiredAddressPanel';
 import './list.css';
 
 export function mailboxTitle(mailbox: Pick<Mailbox, 'name' | 'unseen'> | null | undefined): string {
@@ -32,7 +34,7 @@ export function useCheckoutReturn() {
       dispatch(uiSlice.actions.clean());
     };
     if (address !== null && period !== null) {
-      dispatch(uiSlice.actions.shortAddress({ address, period: Number(period), onClose, onCancel: onClose }));
+      dispatch(uiSlice.actions.shortAddress({ address, period, onClose, onCancel: onClose }));
     } else if (object !== null) {
       dispatch(uiSlice.actions.shortAddress({ cancelObjectString: object, onClose, onCancel: onClose }));
     }
@@ -73,6 +75,8 @@ export function MailboxPage() {
       <div className="mailbox-scroll">
         <MessageList />
       </div>
+      {/* The mobile layout shows the expiry notice as a sheet. */}
+      {isMobile ? null : <ExpiredAddressPanel />}
     </section>
   );
 }

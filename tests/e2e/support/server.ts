@@ -7,6 +7,8 @@ import { clientDist, serverBinary } from './paths';
 export interface RunningServer {
   /** Base address, e.g. "http://127.0.0.1:41234". */
   url: string;
+  /** The service's data directory (its SQLite database lives there). */
+  dataDir: string;
   stop(): Promise<void>;
 }
 
@@ -22,6 +24,7 @@ export async function startServer(): Promise<RunningServer> {
   const url = await readListeningAddress(child);
   return {
     url,
+    dataDir,
     async stop() {
       if (child.exitCode === null) {
         const exited = new Promise((resolve) => child.once('exit', resolve));

@@ -12,6 +12,8 @@ struct SoupHeadersUnref {
   void operator()(SoupMessageHeaders* headers) const { soup_message_headers_unref(headers); }
 };
 
+void free_string(gpointer string) { std::default_delete<std::string>{}(static_cast<std::string*>(string)); }
+
 void fail(WebKitURISchemeRequest* request, GIOErrorEnum code, const char* message) {
   const GErrorPtr error{g_error_new_literal(G_IO_ERROR, code, message)};
   webkit_uri_scheme_request_finish_error(request, error.get());
@@ -29,7 +31,7 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
     return;
   }
 
-  const auto asset = store.get(g_uri_get_path(uri.get()));
+  auto asset = store.get(g_uri_get_path(uri.get()));
   if (!asset) {
     fail(request, G_IO_ERROR_FAILED, "the asset store cannot serve the page");
     return;
@@ -37,10 +39,13 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
   // The request path may carry a route token; only the store's key is logged.
   g_debug("served %s", asset->path.c_str());
 
-  const GBytesPtr bytes{g_bytes_new(asset->bytes.data(), asset->bytes.size())};
+  // The stream takes the decompressed file over rather than a copy: some files are megabytes.
+  const auto size = static_cast<gint64>(asset->bytes.size());
+  auto owned = std::make_unique<std::string>(std::move(asset->bytes));
+  const GBytesPtr bytes{g_bytes_new_with_free_func(owned->data(), owned->size(), free_string, owned.get())};
+  owned.release();  // freed with the bytes
   const GObjectPtr<GInputStream> stream{g_memory_input_stream_new_from_bytes(bytes.get())};
-  const GObjectPtr<WebKitURISchemeResponse> response{
-      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(asset->bytes.size()))};
+  const GObjectPtr<WebKitURISchemeResponse> response{webkit_uri_scheme_response_new(stream.get(), size)};
   const std::string content_type(asset->content_type);
   webkit_uri_scheme_response_set_status(response.get(), 200, nullptr);
 

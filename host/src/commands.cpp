@@ -4,6 +4,7 @@
 
 #include "gobject_ptr.h"
 #include "link_policy.h"
+#include "rendering_environment.h"
 
 namespace velmor::host {
 namespace {
@@ -24,8 +25,9 @@ Status open_with_default_handler(std::string_view address) {
   const auto checked = checked_open_address(address);
   if (!checked) return checked.error();
 
+  const auto launch_context = launch_context_without_host_settings();
   GErrorSlot error;
-  if (!g_app_info_launch_default_for_uri(checked->c_str(), nullptr, error.out())) {
+  if (!g_app_info_launch_default_for_uri(checked->c_str(), launch_context.get(), error.out())) {
     // GLib's message may quote the address; the page gets a plain reason instead.
     return Error{"no application could open the address"};
   }

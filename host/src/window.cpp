@@ -10,6 +10,7 @@
 #include "command_bridge.h"
 #include "gobject_ptr.h"
 #include "link_interception_script.h"
+#include "rendering_environment.h"
 
 namespace velmor::host {
 namespace {
@@ -57,8 +58,10 @@ void on_activate(GtkApplication* application, gpointer data) {
   // A floating widget: the window's container takes it over.
   GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", host.web_context.get(),
                                             "user-content-manager", content.get(), nullptr));
-  webkit_settings_set_enable_developer_extras(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
-                                              VELMOR_HOST_DEVELOPMENT);
+  WebKitSettings* view_settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));
+  webkit_settings_set_enable_developer_extras(view_settings, VELMOR_HOST_DEVELOPMENT);
+  // Without a DMA-BUF renderer a composited page would have no backing store to land in.
+  webkit_settings_set_hardware_acceleration_policy(view_settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
   GtkWidget* window = gtk_application_window_new(application);
   gtk_window_set_role(GTK_WINDOW(window), std::string(settings.label).c_str());
@@ -75,6 +78,7 @@ void on_activate(GtkApplication* application, gpointer data) {
 }  // namespace
 
 int run_app(const AppContext& context) {
+  keep_gl_out_of_process();
   Host host{context, nullptr};
   const std::string identifier(context.description.identifier);
   // The window's class matches the desktop entry's StartupWMClass.

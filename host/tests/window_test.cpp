@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -46,6 +47,22 @@ std::map<std::string, std::vector<std::string>> parse_report(const std::string& 
   return lines;
 }
 
+// The files of GL drivers (and the compiler the software one pulls in) that a process has mapped.
+std::set<std::string> gl_driver_files(pid_t pid) {
+  static constexpr std::string_view kDriverMarks[] = {"_dri.so", "libEGL_", "libGLX_", "libLLVM", "libgallium"};
+  std::set<std::string> files;
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  for (std::string line; std::getline(maps, line);) {
+    const auto slash = line.find('/');
+    if (slash == std::string::npos) continue;
+    const std::string file = line.substr(slash);
+    for (const auto mark : kDriverMarks) {
+      if (file.find(mark) != std::string::npos) files.insert(file);
+    }
+  }
+  return files;
+}
+
 std::string hex(X11Display::WindowId window) {
   char text[32];
   std::snprintf(text, sizeof text, "0x%lx", window);
@@ -69,6 +86,14 @@ class HostWindowTest : public ::testing::Test {
     const auto windows = x11_.windows_titled(kTitle);
     if (windows.size() != 1) return std::nullopt;
     return windows.front();
+  }
+
+  // The client's page, eventually: mostly white, with some text on it.
+  bool client_page_shown(X11Display::WindowId window) {
+    return eventually([&] {
+      const auto pixels = x11_.tally_pixels(window);
+      return pixels.white > pixels.total / 2 && pixels.dark > 500;
+    });
   }
 
   // A real pointer click at a point of the window.
@@ -98,17 +123,24 @@ TEST_F(HostWindowTest, ShowsTheClientPageInItsWindowAndExitsWhenTheWindowCloses)
   EXPECT_TRUE(x11_.resizable(*window));
   EXPECT_TRUE(x11_.decorated(*window));
 
-  // The client's page: mostly white, with some text on it.
-  EXPECT_TRUE(eventually([&] {
-    const auto pixels = x11_.tally_pixels(*window);
-    return pixels.white > pixels.total / 2 && pixels.dark > 500;
-  })) << "the client page never showed\n" << host_->output();
+  EXPECT_TRUE(client_page_shown(*window)) << "the client page never showed\n" << host_->output();
   const fs::path artifacts = VELMOR_TEST_ARTIFACTS_DIR;
   fs::create_directories(artifacts);
   EXPECT_EQ(run_to_end({"import", "-window", hex(*window), (artifacts / "host-window.png").string()}, 30s), 0);
 
   x11_.request_close(*window);
   EXPECT_EQ(host_->wait_for_exit(15s), 0) << host_->output();
+}
+
+// The page is painted without GL in the host's own process: a GL driver mapped there costs tens
+// of MB of resident memory.
+TEST_F(HostWindowTest, PaintsThePageWithoutLoadingAGlDriver) {
+  start({"--start-url", "velmor://app/"});
+  const auto window = main_window();
+  ASSERT_TRUE(window) << host_->output();
+  ASSERT_TRUE(client_page_shown(*window)) << "the client page never showed\n" << host_->output();
+
+  EXPECT_EQ(gl_driver_files(host_->pid()), std::set<std::string>{});
 }
 
 TEST_F(HostWindowTest, RoutesLinkClicksToTheSystemHandlerByTheInterceptionRule) {
@@ -206,6 +238,8 @@ TEST_F(HostWindowTest, BridgeSettlesEveryCallAndOpensOnlyAllowedAddresses) {
 
   EXPECT_TRUE(eventually([&] { return !session_.opened_addresses().empty(); }));
   EXPECT_EQ(session_.opened_addresses(), std::multiset<std::string>{"https://bridge.example/allowed"});
+  // The host's own rendering settings stay with the host.
+  EXPECT_EQ(session_.launch_environment(), std::set<std::string>{});
 }
 
 TEST(HostCommandLine, RefusesBadArgumentsBeforeOpeningAWindow) {

@@ -22,6 +22,7 @@ class ChildProcess {
   ~ChildProcess();
 
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   bool running();
   // The exit status once the process has ended within `limit`; -signal if a signal ended it.
   std::optional<int> wait_for_exit(std::chrono::milliseconds limit);

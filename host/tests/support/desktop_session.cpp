@@ -28,7 +28,9 @@ DesktopSession::DesktopSession() {
   root_ = pattern;
 
   const fs::path recorder = root_ / "bin" / "record-address";
-  write_file(recorder, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + (root_ / "opened-addresses").string() + "'\n");
+  // The variables first: a test sees the address only once they are written.
+  write_file(recorder, "#!/bin/sh\nenv | grep -E '^(GDK_|WEBKIT_)' >> '" + (root_ / "launch-environment").string() +
+                           "'\nprintf '%s\\n' \"$1\" >> '" + (root_ / "opened-addresses").string() + "'\n");
   fs::permissions(recorder, fs::perms::owner_all);
 
   std::string mime_types;
@@ -79,6 +81,13 @@ std::multiset<std::string> DesktopSession::opened_addresses() const {
   std::ifstream in(root_ / "opened-addresses");
   for (std::string line; std::getline(in, line);) addresses.insert(line);
   return addresses;
+}
+
+std::set<std::string> DesktopSession::launch_environment() const {
+  std::set<std::string> variables;
+  std::ifstream in(root_ / "launch-environment");
+  for (std::string line; std::getline(in, line);) variables.insert(line);
+  return variables;
 }
 
 }  // namespace velmor::host::testing

@@ -2,6 +2,7 @@ import { useRef, type ReactNode } from 'react';
 import { useDropzone } from 'react-dropzone';
 import { useWatch, type UseFormReturn } from 'react-hook-form';
 import { AttachmentItem } from '../mail/attachments/AttachmentItem';
+import { ClipIcon, ImageIcon } from '../mail/icons';
 import type { ComposerValues } from './composerValues';
 import { onUploadFiles, uploadImageIntoBody } from './uploadFiles';
 
@@ -66,7 +67,7 @@ function FilePicker({ label, className, accept, multiple, onFiles, children }: {
 export function ComposerAttachButton({ form }: { form: UseFormReturn<ComposerValues> }) {
   return (
     <FilePicker label="Attachment" className="composer-attach" multiple onFiles={(files) => void onUploadFiles(files, form)}>
-      📎
+      <ClipIcon size={20} />
     </FilePicker>
   );
 }
@@ -74,7 +75,7 @@ export function ComposerAttachButton({ form }: { form: UseFormReturn<ComposerVal
 export function ComposerUploadImage({ form }: { form: UseFormReturn<ComposerValues> }) {
   return (
     <FilePicker label="Upload image" className="composer-upload-image" accept="image/*" multiple={false} onFiles={(files) => void uploadImageIntoBody(files[0], form)}>
-      🖼
+      <ImageIcon size={20} />
     </FilePicker>
   );
 }

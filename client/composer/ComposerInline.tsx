@@ -4,6 +4,7 @@ import type { Message, SubmitAnswer } from '../core/records';
 import { composerSlice } from '../core/store/composerSlice';
 import { useAppDispatch, useAppSelector } from '../core/store/store';
 import { Popover } from '../kit/Popover';
+import { ExpandIcon } from '../mail/icons';
 import { composerResolver, RecipientToggles, ShownRecipient, useComposerSubmit } from './Composer';
 import { ComposerAttachments, EditorDropzone } from './ComposerAttachments';
 import { ComposerEditor } from './ComposerEditor';
@@ -115,7 +116,7 @@ export function ComposerInlineFields({ message, form, onExpand }: { message: Mes
         <div className="composer-inline-toolbar">
           <RecipientToggles form={form} />
           <button type="button" onClick={onExpand} aria-label="Expand" title="Expand">
-            ⤢
+            <ExpandIcon size={18} />
           </button>
         </div>
       )}
@@ -161,10 +162,17 @@ function ComposerInlineForm({ message, defaultValues, onClose, onSuccess }: Comp
   return (
     <form ref={root} className="composer-inline" onSubmit={handle} aria-label="Reply composer" noValidate>
       <ComposerInlineFields message={message} form={form} onExpand={expand} />
-      <EditorDropzone form={form}>
+      {/* An answer from the encrypted-content page carries no files. */}
+      {defaultValues.isEncryptedContent ? (
         <ComposerEditor form={form} />
-      </EditorDropzone>
-      <ComposerAttachments type="inline" form={form} />
+      ) : (
+        <>
+          <EditorDropzone form={form}>
+            <ComposerEditor form={form} />
+          </EditorDropzone>
+          <ComposerAttachments type="inline" form={form} />
+        </>
+      )}
       <ComposerActions form={form} onDelete={() => void remove()} isInline />
       {captcha}
     </form>

@@ -1,6 +1,8 @@
 import { useWatch, type UseFormReturn } from 'react-hook-form';
 import { Spinner } from '../kit/Spinner';
+import { CloseIcon, ExpandIcon, MinusIcon, ShrinkIcon, TrashIcon } from '../mail/icons';
 import { ComposerAttachButton, ComposerUploadImage } from './ComposerAttachments';
+import { ComposerEncryption } from './ComposerEncryption';
 import { useToolbarFlag } from './ComposerEditor';
 import { writeToolbarFlag } from './editorSettings';
 import type { ComposerValues } from './composerValues';
@@ -38,23 +40,23 @@ export function ComposerToolbar({ title, isCollapsed, isExpanded, onCollapse, on
       <span className="composer-toolbar-buttons">
         {isCollapsed ? null : (
           <button type="button" aria-label="Collapse" title="Collapse" onClick={onCollapse}>
-            –
+            <MinusIcon size={18} />
           </button>
         )}
         <button type="button" aria-label={isExpanded ? 'Exit full screen' : 'Full screen'} title={isExpanded ? 'Exit full screen' : 'Full screen'} onClick={onFullScreen}>
-          {isExpanded ? '⤡' : '⤢'}
+          {isExpanded ? <ShrinkIcon size={18} /> : <ExpandIcon size={18} />}
         </button>
         <button type="button" aria-label="Close" title="Close" onClick={onClose}>
-          ×
+          <CloseIcon size={18} />
         </button>
       </span>
     </div>
   );
 }
 
-/** Send on the left; attach, toolbar flag, image and delete on the right. */
+/** Send and the protection menu on the left; attach, toolbar flag, image and delete on the right. */
 export function ComposerActions({ form, onDelete, isInline = false }: { form: UseFormReturn<ComposerValues>; onDelete: () => void; isInline?: boolean }) {
-  const [isLoading, encryption, isEncryptedContent] = useWatch({ control: form.control, name: ['isLoading', 'encryption', 'isEncryptedContent'] });
+  const [isLoading, encryption, isEncryptedContent, onlyA2a] = useWatch({ control: form.control, name: ['isLoading', 'encryption', 'isEncryptedContent', 'onlyA2a'] });
   const isToolbarShown = useToolbarFlag();
   const isSubmitting = form.formState.isSubmitting;
   if (isLoading) return <div className="composer-actions composer-actions-skeleton" aria-busy="true" />;
@@ -65,6 +67,7 @@ export function ComposerActions({ form, onDelete, isInline = false }: { form: Us
           {isSubmitting ? <Spinner size={16} /> : null}
           {encryption && encryption !== 'a2a' ? 'Set password' : 'Send'}
         </button>
+        {onlyA2a || isEncryptedContent ? null : <ComposerEncryption form={form} />}
       </div>
       <div className="composer-actions-right">
         {isEncryptedContent ? null : <ComposerAttachButton form={form} />}
@@ -73,7 +76,7 @@ export function ComposerActions({ form, onDelete, isInline = false }: { form: Us
         </button>
         {isEncryptedContent ? null : <ComposerUploadImage form={form} />}
         <button type="button" className="composer-delete" aria-label="Delete" title="Delete" onClick={onDelete}>
-          🗑
+          <TrashIcon size={20} />
         </button>
       </div>
     </div>

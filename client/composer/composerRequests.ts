@@ -1,7 +1,8 @@
 // Requests the composer makes after a save, a send or a delete.
-import { composerApi } from '../core/api/composerApi';
+import { composerApi, type PasswordReplyArgs } from '../core/api/composerApi';
 import { messageApi } from '../core/api/messageApi';
-import type { OutgoingMessage } from '../core/records';
+import { userApi } from '../core/api/userApi';
+import type { OutgoingMessage, PasswordMessageBody } from '../core/records';
 import { DEFAULT_MAILBOXES_PATH } from '../core/constants';
 import { messageSlice } from '../core/store/messageSlice';
 import type { AppDispatch, RootState } from '../core/store/store';
@@ -30,4 +31,17 @@ export function saveDraft(dispatch: AppDispatch, body: OutgoingMessage) {
 
 export function sendPlain(dispatch: AppDispatch, body: OutgoingMessage) {
   return dispatch(composerApi.endpoints.sendMessage.initiate(body)).unwrap();
+}
+
+export function sendPasswordMessage(dispatch: AppDispatch, body: PasswordMessageBody) {
+  return dispatch(composerApi.endpoints.sendPasswordMessage.initiate(body)).unwrap();
+}
+
+export function replyPasswordMessage(dispatch: AppDispatch, body: PasswordReplyArgs) {
+  return dispatch(composerApi.endpoints.replyPasswordMessage.initiate(body)).unwrap();
+}
+
+/** The published key of an address; rejects when the service knows none. */
+export async function lookupPublicKey(dispatch: AppDispatch, address: string): Promise<string> {
+  return (await dispatch(userApi.endpoints.getPublicKey.initiate(address)).unwrap()).publicKey;
 }

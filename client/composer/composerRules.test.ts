@@ -7,7 +7,7 @@ import { COMPOSER_DEFAULT_HTML, SENT_FROM_VELMOR, isUntouchedBody, showsPlacehol
 import { emojiList, filterEmoji } from './emojiList';
 import { fontSizeLabel } from './editorConfig';
 import { getRecipientOptions, mergePastedRecipients, visibleChips } from './recipientOptions';
-import { invalidFormToasts } from './useSubmit';
+import { chooseSendPath, invalidFormToasts } from './useSubmit';
 
 const MiB25 = 26214400;
 const file = (name: string, size = 1) => ({ name, size });
@@ -120,6 +120,17 @@ describe('form validation', () => {
     { errors: { cc: { 0: { address: { message: 'w' } } } }, encryption: 'a2a' as const, toasts: [COMPOSER_ERRORS.ENCRYPTED.PASSWORD] },
     { errors: { subject: { message: 'x' } }, encryption: null, toasts: [] },
   ])('toasts for $errors', ({ errors, encryption, toasts }) => expect(invalidFormToasts(errors as never, encryption)).toEqual(toasts));
+});
+
+describe('send path', () => {
+  it.each([
+    [{ isEncryptedContent: true, encryption: 'a2a' as const }, 'encryptedContentReply'],
+    [{ encryption: 'a2a' as const }, 'a2a'],
+    [{ encryption: 'file' as const }, 'file'],
+    [{ encryption: 'password' as const }, 'password'],
+    [{ encryption: null }, 'plain'],
+    [{}, 'plain'],
+  ])('%o goes %s', (values, path) => expect(chooseSendPath(values)).toBe(path));
 });
 
 describe('recipient field', () => {

@@ -4,12 +4,18 @@ import { useStore } from 'react-redux';
 import { toast, type ToastOptions } from 'react-toastify';
 import type { FieldErrors, UseFormReturn } from 'react-hook-form';
 import { APP_ROUTES } from '../core/constants';
-import type { OutgoingMessage, SubmitAnswer } from '../core/records';
+import type { SubmitAnswer } from '../core/records';
 import { composerSlice } from '../core/store/composerSlice';
 import { useAppDispatch, type RootState } from '../core/store/store';
 import { getBodyFromComposerValues } from './composerBody';
-import { deleteDraft, refreshSelectedList, sendPlain } from './composerRequests';
+import { deleteDraft, refreshSelectedList } from './composerRequests';
 import { COMPOSER_ERRORS, type ComposerValues } from './composerValues';
+import { sendA2aMessage } from './sendPaths/a2aPath';
+import { replyToEncryptedContent } from './sendPaths/encryptedContentReplyPath';
+import { sendFileMessage } from './sendPaths/filePath';
+import { sendPasswordProtected } from './sendPaths/passwordPath';
+import { sendPlainMessage } from './sendPaths/plainPath';
+import type { SendContext, SendPathRun } from './sendPaths/sendContext';
 
 export interface SubmitOptions {
   isMobile?: boolean;
@@ -28,6 +34,14 @@ export function chooseSendPath(values: Pick<ComposerValues, 'isEncryptedContent'
   if (values.encryption === 'password') return 'password';
   return 'plain';
 }
+
+const SEND_PATHS: Record<SendPath, SendPathRun> = {
+  encryptedContentReply: replyToEncryptedContent,
+  a2a: sendA2aMessage,
+  file: sendFileMessage,
+  password: sendPasswordProtected,
+  plain: sendPlainMessage,
+};
 
 type RecipientErrors = { message?: string; root?: { message?: string } } & Record<string, unknown>;
 
@@ -57,47 +71,34 @@ export function useSubmit({ isMobile = false, form, composerId, onClose = () => 
   const navigate = useNavigate();
   const placement: ToastOptions = isMobile ? { position: 'top-center' } : {};
 
-  const deleteReplacedDraft = async (values: ComposerValues) => {
-    if (!values.mailbox || !values.replaceDraftId) return;
-    try {
-      await deleteDraft(dispatch, values.mailbox, values.replaceDraftId);
-    } catch (error) {
-      console.error('Failed to delete draft: ', error);
-    }
-  };
-
-  const cleanUp = () => {
-    onClose();
-    dispatch(composerSlice.actions.removeComposer(composerId));
-    form.reset();
-    void refreshSelectedList(dispatch, store.getState);
-  };
-
-  const openLinkToast = (text: string, result: SubmitAnswer, options: ToastOptions = { type: 'info' }) =>
-    toast(text, { ...placement, ...options, onClick: () => navigate(APP_ROUTES.MESSAGE(result.mailbox, result.id)) });
-
-  const sendPlainMessage = async (values: ComposerValues, body: OutgoingMessage) => {
-    const result = await sendPlain(dispatch, body);
-    await onComplete(result);
-    await deleteReplacedDraft(values);
-    cleanUp();
-    if (values.toast) openLinkToast('Message sent', result);
-  };
-
-  // The protected paths are added beside the plain one; until then they send nothing.
-  const paths: Partial<Record<SendPath, (values: ComposerValues, body: OutgoingMessage) => Promise<void>>> = {
-    plain: sendPlainMessage,
+  const context: SendContext = {
+    dispatch,
+    getState: store.getState,
+    form,
+    placement,
+    onClose,
+    onComplete,
+    deleteReplacedDraft: async (values) => {
+      if (!values.mailbox || !values.replaceDraftId) return;
+      try {
+        await deleteDraft(dispatch, values.mailbox, values.replaceDraftId);
+      } catch (error) {
+        console.error('Failed to delete draft: ', error);
+      }
+    },
+    cleanUp: () => {
+      onClose();
+      dispatch(composerSlice.actions.removeComposer(composerId));
+      form.reset();
+      void refreshSelectedList(dispatch, store.getState);
+    },
+    openLinkToast: (text, result, options = { type: 'info' }) =>
+      toast(text, { ...placement, ...options, onClick: () => navigate(APP_ROUTES.MESSAGE(result.mailbox, result.id)) }),
   };
 
   const onSubmit = async (values: ComposerValues) => {
     try {
-      const body = getBodyFromComposerValues(values);
-      const path = paths[chooseSendPath(values)];
-      if (!path) {
-        console.error('This protection cannot be sent yet');
-        return;
-      }
-      await path(values, body);
+      await SEND_PATHS[chooseSendPath(values)](context, values, getBodyFromComposerValues(values));
     } catch (error) {
       const text = sendFailureText(error);
       if (text) toast.error(text, placement);

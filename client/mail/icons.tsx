@@ -70,3 +70,13 @@ export function MailboxIcon({ path, ...props }: IconProps & { path: string }) {
   const Icon = FOLDER_ICONS[path] ?? FolderIcon;
   return <Icon {...props} />;
 }
+
+export const LockIcon = icon(<path d="M6 11h12v10H6zM8.5 11V7.5a3.5 3.5 0 017 0V11M12 15v2" />);
+export const ShieldIcon = icon(<path d="M12 3l8 3v6c0 4.5-3.4 8-8 9-4.6-1-8-4.5-8-9V6zM8.5 12l2.5 2.5 4.5-5" />);
+export const KeyIcon = icon(<path d="M8 8a4 4 0 110 8 4 4 0 010-8zM12 12h9M18 12v3M15 12v2" />);
+export const FileLockIcon = icon(<path d="M14 3H6v18h12V7zM14 3v4h4M9.5 13.5h5V18h-5zM10.5 13.5V12a1.5 1.5 0 013 0v1.5" />);
+export const InfoIcon = icon(<path d="M12 3a9 9 0 110 18 9 9 0 010-18zM12 11v5M12 7.8v.4" />);
+export const ImageIcon = icon(<path d="M4 5h16v14H4zM4 16l5-5 4 4 2-2 5 5M15.5 8.5v.5" />);
+export const ExpandIcon = icon(<path d="M14 4h6v6M20 4l-7 7M10 20H4v-6M4 20l7-7" />);
+export const ShrinkIcon = icon(<path d="M20 4l-6 6M14 5v5h5M4 20l6-6M10 19v-5H5" />);
+export const MinusIcon = icon(<path d="M5 12h14" />);

@@ -10,7 +10,7 @@ import { useAppDispatch, useAppSelector } from '../core/store/store';
 import { settingsSlice } from '../core/store/settingsSlice';
 import { Avatar } from '../kit/Avatar';
 import { Spinner } from '../kit/Spinner';
-import { AutoreplyCalendar } from './AutoreplyCalendar';
+import { MonthCalendar } from '../kit/MonthCalendar';
 import {
   buildAutoreply,
   chosenAddressesText,
@@ -115,7 +115,7 @@ export function AutoreplyDatesForm({ form }: { form: Form }) {
     <div className="autoreply-dates">
       <DateField label="Start from" text={shownDate(start, zone)}>
         {(close) => (
-          <AutoreplyCalendar
+          <MonthCalendar
             label="Start from"
             value={startDay}
             min={new Date()}
@@ -129,7 +129,7 @@ export function AutoreplyDatesForm({ form }: { form: Form }) {
       </DateField>
       <DateField label="Stop at" text={shownDate(end, zone)}>
         {(close) => (
-          <AutoreplyCalendar
+          <MonthCalendar
             label="Stop at"
             value={endDay}
             min={startDay}

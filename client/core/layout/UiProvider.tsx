@@ -1,38 +1,15 @@
 import { AccountRecoveryDialog } from '../../auth/AccountRecoveryDialog';
 import { VerifyPasswordDialog } from '../../auth/VerifyPasswordDialog';
-import { Modal } from '../../kit/Modal';
 import { ModalAction } from '../../mail/folders/ActionForm';
 import { ModalCreateAddress } from '../../settings/ModalCreateAddress';
 import { ModalShortAddress } from '../../settings/shortAddress/ModalShortAddress';
 import { ExpiredMessageDialog } from '../../mail/protected/ExpiredMessageDialog';
 import { UnlockMessageDialog } from '../../mail/protected/UnlockMessageDialog';
+import { ModalEncryptFile } from '../../mail/protected/ModalEncryptFile';
+import { ModalEncryptPassword } from '../../mail/protected/ModalEncryptPassword';
 import { isMobile } from '../device';
-import { uiSlice, type ModalKey } from '../store/uiSlice';
+import { uiSlice } from '../store/uiSlice';
 import { useAppDispatch, useAppSelector } from '../store/store';
-
-// Dialogs whose screens come later share this frame; the others have their own components below.
-const openers = {
-  encryptPassword: uiSlice.actions.modalEncryptPassword,
-  encryptFile: uiSlice.actions.modalEncryptFile,
-} satisfies Partial<Record<ModalKey, unknown>>;
-type FramedKey = keyof typeof openers;
-
-const TITLES: Record<FramedKey, string> = {
-  encryptPassword: 'Encrypt with password',
-  encryptFile: 'Encrypt as file',
-};
-
-function GlobalDialog({ name }: { name: FramedKey }) {
-  const dispatch = useAppDispatch();
-  const entry = useAppSelector((state) => state.ui.modals[name]);
-  if (!entry.isOpen) return null;
-  const close = () => {
-    entry.onCancel?.();
-    dispatch(openers[name]({ isOpen: false }));
-  };
-  const title = typeof entry.title === 'string' && entry.title ? entry.title : TITLES[name];
-  return <Modal title={title} onClose={close}>{null}</Modal>;
-}
 
 function ExpiredAddressSheet() {
   const dispatch = useAppDispatch();
@@ -59,11 +36,10 @@ export function UiProvider() {
       <ModalAction />
       <UnlockMessageDialog />
       <ExpiredMessageDialog />
+      <ModalEncryptPassword />
+      <ModalEncryptFile />
       <ModalCreateAddress />
       <ModalShortAddress />
-      {(Object.keys(openers) as FramedKey[]).map((name) => (
-        <GlobalDialog key={name} name={name} />
-      ))}
       {/* The desktop layout shows the expiry notice as a panel of the mailbox page. */}
       {isMobile ? <ExpiredAddressSheet /> : null}
     </>

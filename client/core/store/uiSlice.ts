@@ -11,6 +11,42 @@ export interface ModalEntry {
   [parameter: string]: unknown;
 }
 
+interface EncryptParty {
+  address: string;
+  name?: string | null;
+}
+
+/** What the protection dialogs show of the message about to be sent. */
+export interface EncryptDetails {
+  from: EncryptParty;
+  to: EncryptParty[];
+  cc: EncryptParty[];
+  bcc: EncryptParty[];
+  subject: string;
+}
+
+/** `expiration`: ISO 8601 with seconds and offset; '' for the default expiry. */
+export interface EncryptPasswordValues {
+  password: string;
+  hint: string;
+  expiration: string;
+}
+export type EncryptFileValues = Omit<EncryptPasswordValues, 'expiration'>;
+
+/**
+ * A protection dialog's entry. `onSuccess` runs the send and is awaited; it resolves `false` when the
+ * send refused (the dialog stays open). `onCancel` gets the values typed so far.
+ */
+export interface EncryptEntry<Values> {
+  isOpen: boolean;
+  defaultValues?: Partial<Values>;
+  details?: EncryptDetails;
+  onSuccess?: (values: Values) => Promise<unknown> | unknown;
+  onCancel?: (values: Values) => void;
+}
+export type EncryptPasswordEntry = EncryptEntry<EncryptPasswordValues>;
+export type EncryptFileEntry = EncryptEntry<EncryptFileValues>;
+
 export interface ExpiredAddressNotification {
   isOpen: boolean;
   address: string | null;
@@ -24,8 +60,8 @@ export interface UiState {
   modals: {
     password: ModalEntry;
     recovery: ModalEntry;
-    encryptPassword: ModalEntry;
-    encryptFile: ModalEntry;
+    encryptPassword: EncryptPasswordEntry;
+    encryptFile: EncryptFileEntry;
     unlockMessage: ModalEntry;
     expiredMessage: ModalEntry;
     shortAddress: ModalEntry;
@@ -43,8 +79,8 @@ function initialModals(): UiState['modals'] {
   return {
     password: { isOpen: false, width: 450, title: '', description: '' },
     recovery: { isOpen: false, onCancel: noop },
-    encryptPassword: { isOpen: false, onSuccess: noop, onCancel: noop },
-    encryptFile: { isOpen: false, onSuccess: noop },
+    encryptPassword: { isOpen: false },
+    encryptFile: { isOpen: false },
     unlockMessage: { isOpen: false, onSuccess: noop },
     expiredMessage: { isOpen: false },
     shortAddress: { isOpen: false, cancelObjectString: '' },
@@ -64,7 +100,7 @@ export type ModalPayload = Partial<ModalEntry>;
 // An opener replaces the whole entry: fields it does not pass are absent, not reset. It opens the
 // dialog unless the payload says otherwise, which is how dialogs close themselves.
 const opener =
-  (key: ModalKey) =>
+  (key: Exclude<ModalKey, 'encryptPassword' | 'encryptFile'>) =>
   (state: UiState, action: PayloadAction<ModalPayload | undefined>) => {
     state.modals[key] = { ...action.payload, isOpen: action.payload?.isOpen ?? true };
   };
@@ -78,8 +114,12 @@ export const uiSlice = createSlice({
     cleanModalRecovery(state) {
       state.modals.recovery = initialModals().recovery;
     },
-    modalEncryptPassword: opener('encryptPassword'),
-    modalEncryptFile: opener('encryptFile'),
+    modalEncryptPassword(state, action: PayloadAction<Partial<EncryptPasswordEntry>>) {
+      state.modals.encryptPassword = { ...action.payload, isOpen: action.payload.isOpen ?? true };
+    },
+    modalEncryptFile(state, action: PayloadAction<Partial<EncryptFileEntry>>) {
+      state.modals.encryptFile = { ...action.payload, isOpen: action.payload.isOpen ?? true };
+    },
     modalUnlockMessage: opener('unlockMessage'),
     expiredMessage: opener('expiredMessage'),
     shortAddress: opener('shortAddress'),

@@ -1,10 +1,44 @@
-// Opening a password-protected message inside the client.
-import type { EncryptedContentAnswer } from '../../core/records';
+// Opening a password-protected message, inside the client and on the encrypted-content page.
+import type { EncryptedContentAnswer, Participant } from '../../core/records';
 import { decryptAES256P } from '../../crypto/passwordMessage';
 
 export type UnlockResult = { status: 'opened'; html: string } | { status: 'expired' } | { status: 'wrong-password' };
 
-/** The content's `html`, once the password decrypts it and the text reads as the content object. */
+/** The decrypted content object, with its body joined into one text. */
+export interface PasswordContent {
+  from?: Participant;
+  to?: Participant[];
+  cc?: Participant[];
+  bcc?: Participant[];
+  subject?: string;
+  date?: string;
+  html: string;
+}
+
+function joinedBody(html: unknown): string | null {
+  if (typeof html === 'string') return html;
+  if (Array.isArray(html) && html.every((part) => typeof part === 'string')) return html.join('');
+  return null;
+}
+
+/**
+ * The content object that `content` holds under `password`; null when the password does not fit
+ * (a decryption error, an empty text, or a text that is not the content object).
+ */
+export async function decryptPasswordContent(content: string, password: string): Promise<PasswordContent | null> {
+  try {
+    const text = await decryptAES256P(content, password);
+    if (!text) return null;
+    const parsed: unknown = JSON.parse(text);
+    if (typeof parsed !== 'object' || parsed === null || Array.isArray(parsed)) return null;
+    const html = joinedBody((parsed as { html?: unknown }).html);
+    return html === null ? null : { ...(parsed as Omit<PasswordContent, 'html'>), html };
+  } catch {
+    return null;
+  }
+}
+
+/** The content's body, once the password decrypts it and the text reads as the content object. */
 export async function openPasswordContent(
   fetchContent: () => Promise<EncryptedContentAnswer | undefined>,
   password: string,
@@ -12,13 +46,8 @@ export async function openPasswordContent(
   // An error answer means the content is gone or expired.
   const answer = await fetchContent().catch(() => undefined);
   if (!answer) return { status: 'expired' };
-  try {
-    const content = JSON.parse(await decryptAES256P(answer.content, password)) as { html?: unknown };
-    if (typeof content.html !== 'string') return { status: 'wrong-password' };
-    return { status: 'opened', html: content.html };
-  } catch {
-    return { status: 'wrong-password' };
-  }
+  const content = await decryptPasswordContent(answer.content, password);
+  return content ? { status: 'opened', html: content.html } : { status: 'wrong-password' };
 }
 
 /** The expiry instant lies before `now`; an unreadable instant has not passed. */

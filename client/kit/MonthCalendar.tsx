@@ -1,7 +1,8 @@
 import { addMonths, endOfMonth, format, isSameDay, startOfDay, startOfMonth } from 'date-fns';
 import { useState } from 'react';
+import './monthCalendar.css';
 
-export interface AutoreplyCalendarProps {
+export interface MonthCalendarProps {
   /** The chosen day, if any; the calendar opens on its month. */
   value: Date | null;
   /** Earliest and latest days that can be chosen. */
@@ -14,7 +15,7 @@ export interface AutoreplyCalendarProps {
 const WEEKDAYS = ['Mo', 'Tu', 'We', 'Th', 'Fr', 'Sa', 'Su'];
 
 /** A month grid in local days, Monday first. */
-export function AutoreplyCalendar({ value, min, max, onChoose, label }: AutoreplyCalendarProps) {
+export function MonthCalendar({ value, min, max, onChoose, label }: MonthCalendarProps) {
   const [month, setMonth] = useState(() => startOfMonth(value ?? min ?? new Date()));
   const first = startOfMonth(month);
   const lead = (first.getDay() + 6) % 7;
@@ -25,8 +26,8 @@ export function AutoreplyCalendar({ value, min, max, onChoose, label }: Autorepl
   const isOff = (day: Date) => (lowest !== null && day < lowest) || (highest !== null && day > highest);
 
   return (
-    <div className="autoreply-calendar" role="group" aria-label={label}>
-      <div className="autoreply-calendar-head">
+    <div className="kit-calendar" role="group" aria-label={label}>
+      <div className="kit-calendar-head">
         <button type="button" className="button-ghost" aria-label="Previous month" onClick={() => setMonth((at) => addMonths(at, -1))}>
           ‹
         </button>
@@ -35,9 +36,9 @@ export function AutoreplyCalendar({ value, min, max, onChoose, label }: Autorepl
           ›
         </button>
       </div>
-      <div className="autoreply-calendar-grid">
+      <div className="kit-calendar-grid">
         {WEEKDAYS.map((day) => (
-          <span key={day} className="autoreply-calendar-weekday">
+          <span key={day} className="kit-calendar-weekday">
             {day}
           </span>
         ))}
@@ -51,7 +52,7 @@ export function AutoreplyCalendar({ value, min, max, onChoose, label }: Autorepl
             disabled={isOff(day)}
             aria-label={format(day, 'd MMMM yyyy')}
             aria-pressed={value ? isSameDay(day, value) : false}
-            className={value && isSameDay(day, value) ? 'autoreply-day autoreply-day-chosen' : 'autoreply-day'}
+            className={value && isSameDay(day, value) ? 'kit-calendar-day kit-calendar-day-chosen' : 'kit-calendar-day'}
             onClick={() => onChoose(day)}
           >
             {day.getDate()}

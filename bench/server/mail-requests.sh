@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Message endpoints under load: fills one Inbox with COUNT messages (default 100000) through the storage
-# layer, starts the server on that data, and measures the first page, searches, 50 concurrent clients
-# and submits (bench/server/mail_load.cc). Builds nothing: it runs what scripts/build produced.
+# layer, starts the server on that data, and measures the first page and searches one at a time and
+# with 50 concurrent kept-alive clients (median, 99th percentile, requests per second), then submits
+# (bench/server/mail_load.cc). Builds nothing: it runs what scripts/build produced.
 #
 # Usage: bench/server/mail-requests.sh [BUILD_DIR]
 #   BUILD_DIR   default build (an optimised build gives the figures worth recording)

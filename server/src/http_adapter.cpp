@@ -21,6 +21,10 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kMaxBodyBytes = 64 * 1024 * 1024;
 constexpr std::size_t kKeepAliveRequests = 100;
 constexpr time_t kKeepAliveSeconds = 2;
+// The library serves a connection on one worker thread until it closes, idle keep-alive included, so
+// there must be a thread for every connection open at once; with fewer, the surplus connections wait
+// whole keep-alive periods for a turn. Idle threads cost only their stacks.
+constexpr std::size_t kWorkerThreads = 128;
 
 // When the request on this worker thread started; the library gives its logger no such time. Set before
 // routing; requests the library refuses earlier are logged with no duration.
@@ -57,6 +61,7 @@ void log_request(const httplib::Request& request, const httplib::Response& respo
 
 HttpServer::HttpServer(Handler handler)
     : handler_(std::move(handler)), server_(std::make_unique<httplib::Server>()) {
+  server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
   server_->set_payload_max_length(kMaxBodyBytes);
   server_->set_keep_alive_max_count(kKeepAliveRequests);
   // An idle kept-alive connection holds its worker thread, and stop() waits for it.

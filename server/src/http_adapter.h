@@ -21,7 +21,8 @@ namespace velmor::server {
 // too large) and anything the handler throws in the JSON error shape, and writes one log line per request
 // to stderr (see request_log.h). HEAD is handed over as such and answered without a body.
 //
-// Thread-safety: the handler runs concurrently on the library's worker threads. stop() may be called
+// Thread-safety: the handler runs concurrently on the library's worker threads, one for each open
+// connection (up to 128 at once; further connections wait for one to close). stop() may be called
 // from any thread, also before run() has started; run() then returns promptly.
 class HttpServer {
  public:

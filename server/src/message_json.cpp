@@ -1,5 +1,7 @@
 #include "message_json.h"
 
+#include <utility>
+
 #include "iso_time.h"
 
 namespace velmor::server {
@@ -46,7 +48,7 @@ nlohmann::json message_json(const StoredMessage& message) {
                       {"idate", iso_time(message.idate)},
                       {"seen", message.seen},
                       {"flagged", message.flagged},
-                      {"attachments", attachments},
+                      {"attachments", std::move(attachments)},
                       {"html", message.html},
                       {"text", message.text},
                       {"encrypted", message.encrypted},
@@ -68,7 +70,9 @@ nlohmann::json message_json(const StoredMessage& message) {
 nlohmann::json message_page_json(const MessageListPage& page) {
   auto results = nlohmann::json::array();
   for (const auto& message : page.messages) results.push_back(message_json(message));
-  nlohmann::json json{{"total", page.total}, {"results", results}, {"success", true}};
+  // Moved, not listed in the initialiser: a list copies its elements, here the whole page.
+  nlohmann::json json{{"total", page.total}, {"success", true}};
+  json["results"] = std::move(results);
   if (page.next_cursor) json["nextCursor"] = *page.next_cursor;
   return json;
 }

@@ -2,7 +2,8 @@
 // service stores only an argon2id hash of the digest as a PHC string
 // ("$argon2id$v=19$m=19456,t=2,p=1$<16-byte salt>$<hash>").
 //
-// Thread-safety: free functions without shared state. Each hash takes about 19 MiB for its duration.
+// Thread-safety: free functions. Each hash takes about 19 MiB for its duration; at most four hashes
+// (or verifications) run at once, further callers wait for one to end.
 #pragma once
 
 #include <string>

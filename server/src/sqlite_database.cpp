@@ -84,15 +84,16 @@ std::optional<std::string> SqliteStatement::optional_text(int column) const {
   return text(column);
 }
 
-SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
-  const int code =
-      sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, Access access) {
+  const int mode = access == Access::kReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  const int code = sqlite3_open_v2(file.c_str(), &db_, mode | SQLITE_OPEN_NOMUTEX, nullptr);
   if (code != SQLITE_OK) {
     const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
     throw StorageError("cannot open " + file.string() + ": " + message);
   }
   sqlite3_busy_timeout(db_, 5000);
+  if (access == Access::kReadOnly) return;
   try {
     execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;");
   } catch (...) {

@@ -68,8 +68,11 @@ class SqliteStatement {
 
 class SqliteDatabase {
  public:
-  // Opens or creates the file, in WAL mode with foreign keys enforced.
-  explicit SqliteDatabase(const std::filesystem::path& file);
+  enum class Access { kReadWrite, kReadOnly };
+
+  // Opens or creates the file, in WAL mode with foreign keys enforced. Read-only opens a file that
+  // exists, in the mode it has.
+  explicit SqliteDatabase(const std::filesystem::path& file, Access access = Access::kReadWrite);
   ~SqliteDatabase();
 
   SqliteDatabase(const SqliteDatabase&) = delete;

@@ -211,6 +211,10 @@ CREATE TABLE autoreplies_sent (
   PRIMARY KEY (account_id, sender, period_start)
 );
 )sql"},
+    Migration{3, R"sql(
+-- Entries (mailbox_id, rowid): whether a search match lies in a mailbox is one lookup each.
+CREATE INDEX messages_by_mailbox ON messages(mailbox_id);
+)sql"},
 };
 
 int user_version(SqliteDatabase& db) {

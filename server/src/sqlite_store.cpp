@@ -41,7 +41,10 @@ Session read_session(const SqliteStatement& row) {
 
 }  // namespace
 
-SqliteStore::SqliteStore(const std::filesystem::path& data_dir) : db_(data_dir / kFileName) { migrate(db_); }
+SqliteStore::SqliteStore(const std::filesystem::path& data_dir)
+    : db_(data_dir / kFileName), readers_(data_dir / kFileName, kReaders) {
+  migrate(db_);
+}
 
 bool SqliteStore::name_free_locked(const std::string& local_part, std::int64_t now,
                                    const std::string& except_reservation) {
@@ -81,8 +84,8 @@ std::optional<AccountId> SqliteStore::create_account(const NewAccount& account, 
 }
 
 std::optional<Account> SqliteStore::find_account(AccountId id) {
-  std::lock_guard lock(mutex_);
-  auto row = db_.prepare(kAccountColumns + "WHERE id = ?");
+  auto reader = readers_.lease();
+  auto row = reader->prepare(kAccountColumns + "WHERE id = ?");
   row.bind_all(id);
   if (!row.step()) return std::nullopt;
   return read_account(row);
@@ -198,8 +201,8 @@ void SqliteStore::create_session(const NewSession& session) {
 }
 
 std::optional<Session> SqliteStore::find_session(const std::string& token_hash, std::int64_t now) {
-  std::lock_guard lock(mutex_);
-  auto row = db_.prepare(
+  auto reader = readers_.lease();
+  auto row = reader->prepare(
       "SELECT id, account_id, user_agent, country, last_activity, expires_at FROM sessions "
       "WHERE token_hash = ? AND expires_at > ?");
   row.bind_all(token_hash, now);

@@ -3,15 +3,18 @@
 #include <filesystem>
 #include <mutex>
 
-#include "sqlite_database.h"
 #include "mail_store.h"
+#include "sqlite_database.h"
+#include "sqlite_readers.h"
 #include "store.h"
 
 namespace velmor::server {
 
 // The Store in one SQLite file ("velmor.sqlite3" in the data directory), migrated on opening.
 //
-// Thread-safety: one connection, serialised by a mutex; every method may be called concurrently.
+// Thread-safety: every method may be called concurrently. Writes go through one connection, serialised
+// by a mutex; the reads of every request (session, account, mailboxes, message lists and messages) use
+// a few read-only connections beside it, so they neither queue behind each other nor behind a write.
 class SqliteStore final : public Store, public MailStore {
  public:
   static constexpr const char* kFileName = "velmor.sqlite3";
@@ -86,14 +89,15 @@ class SqliteStore final : public Store, public MailStore {
   // Callers hold mutex_.
   bool name_free_locked(const std::string& local_part, std::int64_t now, const std::string& except_reservation);
   std::optional<Address> owned_address(AccountId account_id, const std::string& id);
-  bool owns_mailbox(AccountId account_id, MailboxId id);
-  std::vector<StoredMessage> read_messages(SqliteStatement& rows);
-  std::optional<std::int64_t> message_row(AccountId account_id, MessageRef ref);
   std::vector<std::int64_t> selected_rows(AccountId account_id, const MessageSelection& selection);
   Uid take_uid(MailboxId mailbox);
 
+  static constexpr int kReaders = 4;
+
   std::mutex mutex_;
   SqliteDatabase db_;
+  // Opened after db_, which creates the file in WAL mode.
+  SqliteReaders readers_;
 };
 
 }  // namespace velmor::server

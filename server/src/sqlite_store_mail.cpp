@@ -70,18 +70,42 @@ std::string search_argument(const std::string& search) {
   return quoted + "\"";
 }
 
-}  // namespace
-
-// Without the counts, which take a pass over the mailbox's index.
-bool SqliteStore::owns_mailbox(AccountId account_id, MailboxId id) {
-  auto row = db_.prepare("SELECT 1 FROM mailboxes WHERE id = ? AND account_id = ?");
+bool owns_mailbox(SqliteDatabase& db, AccountId account_id, MailboxId id) {
+  auto row = db.prepare("SELECT 1 FROM mailboxes WHERE id = ? AND account_id = ?");
   row.bind_all(id, account_id);
   return row.step();
 }
 
+std::vector<StoredMessage> read_messages(SqliteDatabase& db, SqliteStatement& rows) {
+  std::vector<std::pair<std::int64_t, StoredMessage>> found;
+  while (rows.step()) found.emplace_back(rows.integer(0), read_message(rows));
+  std::vector<StoredMessage> messages;
+  for (auto& [id, message] : found) {
+    auto row = db.prepare(
+        "SELECT id, filename, content_type, size, disposition, cid FROM attachments WHERE message_id = ? "
+        "ORDER BY rowid");
+    row.bind_all(id);
+    while (row.step()) {
+      message.attachments.push_back(
+          AttachmentInfo{row.text(0), row.text(1), row.text(2), row.integer(3), row.text(4), row.text(5)});
+    }
+    messages.push_back(std::move(message));
+  }
+  return messages;
+}
+
+std::optional<std::int64_t> message_row(SqliteDatabase& db, AccountId account_id, MessageRef ref) {
+  auto row = db.prepare("SELECT id FROM messages WHERE account_id = ? AND mailbox_id = ? AND uid = ?");
+  row.bind_all(account_id, ref.mailbox, ref.uid);
+  if (!row.step()) return std::nullopt;
+  return row.integer(0);
+}
+
+}  // namespace
+
 std::vector<Mailbox> SqliteStore::list_mailboxes(AccountId account_id) {
-  std::lock_guard lock(mutex_);
-  auto row = db_.prepare(kMailboxColumns + "WHERE b.account_id = ? ORDER BY b.id");
+  auto reader = readers_.lease();
+  auto row = reader->prepare(kMailboxColumns + "WHERE b.account_id = ? ORDER BY b.id");
   row.bind_all(account_id);
   std::vector<Mailbox> mailboxes;
   while (row.step()) mailboxes.push_back(read_mailbox(row));
@@ -89,8 +113,8 @@ std::vector<Mailbox> SqliteStore::list_mailboxes(AccountId account_id) {
 }
 
 std::optional<Mailbox> SqliteStore::find_mailbox(AccountId account_id, MailboxId id) {
-  std::lock_guard lock(mutex_);
-  auto row = db_.prepare(kMailboxColumns + "WHERE b.id = ? AND b.account_id = ?");
+  auto reader = readers_.lease();
+  auto row = reader->prepare(kMailboxColumns + "WHERE b.id = ? AND b.account_id = ?");
   row.bind_all(id, account_id);
   if (!row.step()) return std::nullopt;
   return read_mailbox(row);
@@ -139,71 +163,56 @@ bool SqliteStore::delete_mailbox(AccountId account_id, MailboxId id) {
   return deleted;
 }
 
-std::vector<StoredMessage> SqliteStore::read_messages(SqliteStatement& rows) {
-  std::vector<std::pair<std::int64_t, StoredMessage>> found;
-  while (rows.step()) found.emplace_back(rows.integer(0), read_message(rows));
-  std::vector<StoredMessage> messages;
-  for (auto& [id, message] : found) {
-    auto row = db_.prepare(
-        "SELECT id, filename, content_type, size, disposition, cid FROM attachments WHERE message_id = ? "
-        "ORDER BY rowid");
-    row.bind_all(id);
-    while (row.step()) {
-      message.attachments.push_back(
-          AttachmentInfo{row.text(0), row.text(1), row.text(2), row.integer(3), row.text(4), row.text(5)});
-    }
-    messages.push_back(std::move(message));
-  }
-  return messages;
-}
-
 std::optional<MessagePage> SqliteStore::list_messages(AccountId account_id, const MessageQuery& query) {
-  std::lock_guard lock(mutex_);
+  auto reader = readers_.lease();
+  // The total and the rows from one state of the file.
+  SqliteSnapshot snapshot(*reader);
   const auto condition = search_condition(query.search);
   const auto argument = search_argument(query.search);
   MessagePage page;
-  if (!owns_mailbox(account_id, query.mailbox)) return std::nullopt;
 
-  auto count = db_.prepare(condition.empty()
-                               ? "SELECT total FROM mailboxes WHERE id = ?1"
-                               : "SELECT COUNT(*) FROM messages m WHERE m.mailbox_id = ?1 " + condition);
-  count.bind(1, query.mailbox);
-  if (!condition.empty()) count.bind(3, argument);
-  if (count.step()) page.total = count.integer(0);
-  count.run();
+  auto mailbox = reader->prepare("SELECT total FROM mailboxes WHERE id = ? AND account_id = ?");
+  mailbox.bind_all(query.mailbox, account_id);
+  if (!mailbox.step()) return std::nullopt;
+  const auto mailbox_total = mailbox.integer(0);
+  page.total = mailbox_total;
 
-  auto rows = db_.prepare(kMessageColumns + "WHERE m.mailbox_id = ?1 " + condition +
-                          (query.after ? "AND (m.idate, m.uid) < (?4, ?5) " : "") +
-                          "ORDER BY m.idate DESC, m.uid DESC LIMIT ?2");
+  if (!condition.empty()) {
+    auto count = reader->prepare("SELECT COUNT(*) FROM messages m WHERE m.mailbox_id = ?1 " + condition);
+    count.bind(1, query.mailbox).bind(3, argument);
+    if (count.step()) page.total = count.integer(0);
+  }
+
+  // A page of many matches is met soon by walking the mailbox in date order (about limit × mailbox
+  // total / matches rows); few matches are cheaper fetched by their rows and sorted. The unary plus
+  // keeps the date index out of the second plan.
+  const bool few_matches = !condition.empty() && page.total * page.total < query.limit * mailbox_total;
+  const std::string in_mailbox = few_matches ? "WHERE +m.mailbox_id = ?1 " : "WHERE m.mailbox_id = ?1 ";
+  auto rows = reader->prepare(kMessageColumns + in_mailbox + condition +
+                              (query.after ? "AND (m.idate, m.uid) < (?4, ?5) " : "") +
+                              "ORDER BY m.idate DESC, m.uid DESC LIMIT ?2");
   rows.bind_all(query.mailbox, query.limit);
   if (!condition.empty()) rows.bind(3, argument);
   if (query.after) rows.bind(4, query.after->idate).bind(5, query.after->uid);
-  page.messages = read_messages(rows);
+  page.messages = read_messages(*reader, rows);
   return page;
 }
 
-std::optional<std::int64_t> SqliteStore::message_row(AccountId account_id, MessageRef ref) {
-  auto row = db_.prepare("SELECT id FROM messages WHERE account_id = ? AND mailbox_id = ? AND uid = ?");
-  row.bind_all(account_id, ref.mailbox, ref.uid);
-  if (!row.step()) return std::nullopt;
-  return row.integer(0);
-}
-
 std::optional<StoredMessage> SqliteStore::find_message(AccountId account_id, MessageRef ref) {
-  std::lock_guard lock(mutex_);
-  auto rows = db_.prepare(kMessageColumns + "WHERE m.account_id = ? AND m.mailbox_id = ? AND m.uid = ?");
+  auto reader = readers_.lease();
+  auto rows = reader->prepare(kMessageColumns + "WHERE m.account_id = ? AND m.mailbox_id = ? AND m.uid = ?");
   rows.bind_all(account_id, ref.mailbox, ref.uid);
-  auto messages = read_messages(rows);
+  auto messages = read_messages(*reader, rows);
   if (messages.empty()) return std::nullopt;
   return std::move(messages.front());
 }
 
 std::optional<AttachmentFile> SqliteStore::find_attachment(AccountId account_id, MessageRef ref,
                                                            const std::string& attachment_id) {
-  std::lock_guard lock(mutex_);
-  const auto message = message_row(account_id, ref);
+  auto reader = readers_.lease();
+  const auto message = message_row(*reader, account_id, ref);
   if (!message) return std::nullopt;
-  auto row = db_.prepare(
+  auto row = reader->prepare(
       "SELECT id, filename, content_type, size, disposition, cid, content FROM attachments "
       "WHERE message_id = ? AND id = ?");
   row.bind_all(*message, attachment_id);
@@ -212,10 +221,10 @@ std::optional<AttachmentFile> SqliteStore::find_attachment(AccountId account_id,
 }
 
 std::vector<StoredMessage> SqliteStore::thread_messages(AccountId account_id, const std::string& thread) {
-  std::lock_guard lock(mutex_);
-  auto rows = db_.prepare(kMessageColumns + "WHERE m.account_id = ? AND m.thread = ? ORDER BY m.idate, m.id");
+  auto reader = readers_.lease();
+  auto rows = reader->prepare(kMessageColumns + "WHERE m.account_id = ? AND m.thread = ? ORDER BY m.idate, m.id");
   rows.bind_all(account_id, thread);
-  return read_messages(rows);
+  return read_messages(*reader, rows);
 }
 
 std::vector<std::int64_t> SqliteStore::selected_rows(AccountId account_id, const MessageSelection& selection) {
@@ -224,7 +233,7 @@ std::vector<std::int64_t> SqliteStore::selected_rows(AccountId account_id, const
     if (std::find(rows.begin(), rows.end(), id) == rows.end()) rows.push_back(id);
   };
   for (const auto& ref : selection.batch) {
-    if (const auto id = message_row(account_id, ref)) add(*id);
+    if (const auto id = message_row(db_, account_id, ref)) add(*id);
   }
   for (const auto& thread : selection.threads) {
     auto row = db_.prepare("SELECT id FROM messages WHERE account_id = ? AND thread = ? ORDER BY idate, id");
@@ -263,7 +272,7 @@ std::optional<std::vector<MessageRef>> SqliteStore::move_messages(AccountId acco
   std::lock_guard lock(mutex_);
   SqliteTransaction transaction(db_);
   std::vector<MessageRef> moved;
-  if (!owns_mailbox(account_id, destination)) return std::nullopt;
+  if (!owns_mailbox(db_, account_id, destination)) return std::nullopt;
   for (const auto id : selected_rows(account_id, selection)) {
     const auto uid = take_uid(destination);
     db_.prepare("UPDATE messages SET mailbox_id = ?, uid = ? WHERE id = ?").bind_all(destination, uid, id).run();

@@ -180,6 +180,40 @@ TEST_F(MessageApiTest, SearchTreatsEveryCharacterAsPlainText) {
   }
 }
 
+// Few matches and many matches are fetched by different plans; both page newest first, within the
+// mailbox, with the same total on every page.
+TEST_F(MessageApiTest, SearchPagesAlikeWhetherFewOrManyMessagesMatch) {
+  // Alice's own Sent copy matches both texts but lies in another mailbox.
+  ASSERT_EQ(submit(alice_user_, message_body(alice_user_, {&bob_user_}, "alpha beta sent")).status, 200);
+  std::vector<std::string> every;
+  std::vector<std::string> even;
+  for (int i = 0; i < 120; ++i) {
+    const auto subject = (i % 2 == 0 ? "alpha beta " : "beta ") + std::to_string(i);
+    ASSERT_EQ(submit(bob_user_, message_body(bob_user_, {&alice_user_}, subject)).status, 200);
+    every.insert(every.begin(), subject);
+    if (i % 2 == 0) even.insert(even.begin(), subject);
+  }
+  const struct {
+    std::string search;
+    const std::vector<std::string>& found;
+  } cases[] = {{"beta", every}, {"alpha", even}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.search);
+    std::vector<std::string> found;
+    std::string query = "?search=" + test.search;
+    for (int pages = 0; pages < 10; ++pages) {
+      const auto page = list(alice_user_, "INBOX", query);
+      ASSERT_EQ(page.status, 200);
+      EXPECT_EQ(page.body["total"], test.found.size());
+      const auto more = subjects(page);
+      found.insert(found.end(), more.begin(), more.end());
+      if (!page.body.contains("nextCursor")) break;
+      query = "?cursor=" + page.body["nextCursor"].get<std::string>() + "&search=" + test.search;
+    }
+    EXPECT_EQ(found, test.found);
+  }
+}
+
 TEST_F(MessageApiTest, RepliesJoinTheThreadAcrossMailboxes) {
   ASSERT_EQ(submit(alice_user_, message_body(alice_user_, {&bob_user_}, "Question")).status, 200);
   const auto received = newest(bob_user_, "INBOX");

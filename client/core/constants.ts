@@ -1,5 +1,5 @@
 // Constants shared across the client: routes, mailbox paths, limits, service paths, storage keys.
-import { APP_PUBLIC_URL, SERVER_BASE_URL } from './config';
+import { SERVER_BASE_URL } from './config';
 
 export const APP_ROUTES = {
   AUTH: {
@@ -30,12 +30,6 @@ export enum DEFAULT_MAILBOXES_PATH {
   SENT = 'sent',
   TRASH = 'trash',
 }
-
-/** Checkout return addresses: outside links, so they carry "/app" before the route. */
-export const STRIPE_URL = {
-  SUCCESS: `${APP_PUBLIC_URL}/app${APP_ROUTES.MAILBOX(DEFAULT_MAILBOXES_PATH.INBOX)}`,
-  CANCEL: `${APP_PUBLIC_URL}/app${APP_ROUTES.MAILBOX(DEFAULT_MAILBOXES_PATH.INBOX)}`,
-} as const;
 
 export { SERVER_BASE_URL };
 export const AI_BASE_URL = `${SERVER_BASE_URL}/aimlapi`;

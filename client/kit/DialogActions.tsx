@@ -5,22 +5,24 @@ import { Spinner } from './Spinner';
 // buttons from under the pointer.
 const keepFocus = (event: MouseEvent) => event.preventDefault();
 
-/** "Cancel" and the form's submit button, with a spinner while it submits. */
+/** "Cancel" (or `cancelLabel`) and the form's submit button, with a spinner while it submits. */
 export function DialogActions({
   onCancel,
   submit,
   isSubmitting,
   onSubmitClick,
+  cancelLabel = 'Cancel',
 }: {
   onCancel: () => void;
   submit: ReactNode;
   isSubmitting: boolean;
   onSubmitClick?: (event: MouseEvent<HTMLButtonElement>) => void;
+  cancelLabel?: string;
 }) {
   return (
     <div className="dialog-actions">
       <button type="button" className="button-ghost" onMouseDown={keepFocus} onClick={onCancel}>
-        Cancel
+        {cancelLabel}
       </button>
       <button type="submit" disabled={isSubmitting} onClick={onSubmitClick}>
         {isSubmitting ? <Spinner size={16} /> : null}

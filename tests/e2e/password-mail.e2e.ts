@@ -6,10 +6,9 @@ import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { createAccount } from './support/account';
 import { useServiceAndBrowser } from './support/journey';
-import { openMailPage } from './support/mail';
+import { bodyTexts, openMailPage } from './support/mail';
 import {
   arrived,
-  bodyTexts,
   chooseProtection,
   composeTo,
   editorReady,

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { Page, Request } from 'playwright-core';
+import type { Request } from 'playwright-core';
 import { encryptAES256CBC } from '../../client/crypto/aesText';
 import { encryptECIES, encryptSecretECIES } from '../../client/crypto/ecies';
 import { generateSecretKey } from '../../client/crypto/message';
@@ -8,6 +8,7 @@ import { toUncompressedPublicKey } from '../../client/crypto/publicKeys';
 import { api, createAccount, storeSession, type Account } from './support/account';
 import { collectPageErrors, saveScreenshot } from './support/browser';
 import { useServiceAndBrowser } from './support/journey';
+import { bodyTexts } from './support/mail';
 
 const journey = useServiceAndBrowser();
 const SOON = { timeout: 10_000 };
@@ -64,18 +65,6 @@ async function openReader(account: Account, message: Pick<Listed, 'id' | 'mailbo
   await storeSession(page, journey.server.url, account);
   await page.goto(`${journey.server.url}/app/mailbox/${message.mailbox}/message/${message.id}`);
   return { page, errors, changes };
-}
-
-/** The text of the message bodies rendered in their shadow roots. */
-function bodyTexts(page: Page): Promise<string[]> {
-  return page.evaluate(() =>
-    Array.from(document.querySelectorAll('[data-testid="message-body"]')).map((host) => {
-      const copy = document.createElement('div');
-      copy.innerHTML = host.shadowRoot?.innerHTML ?? '';
-      for (const style of Array.from(copy.querySelectorAll('style'))) style.remove();
-      return copy.textContent ?? '';
-    }),
-  );
 }
 
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));

@@ -5,77 +5,18 @@ import { generateWallet } from '../../client/crypto/wallet';
 import { api, createAccount, type Account } from './support/account';
 import { saveScreenshot } from './support/browser';
 import { useServiceAndBrowser } from './support/journey';
-import { listAll, mailboxByPath, openMailPage, type MailPage } from './support/mail';
+import { bodyTexts, openMailPage, type MailPage } from './support/mail';
+import { SENT, SOON, arrived, chooseProtection, composeTo, htmlOf, protectionTrigger, type FullMessage } from './support/protectedMail';
 
 const journey = useServiceAndBrowser();
-const SOON = { timeout: 10_000 };
-// Key derivation and a request round; the machine may be busy.
-const SENT = { timeout: 30_000 };
 // Each reader page derives the account's keys again.
 const READS = 150_000;
 
-interface FullMessage {
-  id: number;
-  mailbox: string;
-  subject: string;
-  html?: string | string[];
-  encrypted?: boolean;
-  encryptionType?: string | null;
-  from: { address: string };
-  to?: { address: string }[];
-  attachments?: { id: string; filename: string; disposition: string }[];
-}
-
 const url = () => journey.server.url;
-const htmlOf = (message: FullMessage) => (Array.isArray(message.html) ? message.html.join('') : (message.html ?? ''));
-
-async function findIn(account: Account, path: string, subject: string): Promise<FullMessage | undefined> {
-  const box = await mailboxByPath(url(), account, path);
-  const listed = (await listAll(url(), account, box.id)).find((message) => message.subject === subject);
-  if (!listed) return undefined;
-  return (await api<FullMessage>(url(), 'GET', `/mailboxes/${box.id}/messages/${listed.id}`, { token: account.accessToken })).data;
-}
-
-async function arrived(account: Account, path: string, subject: string): Promise<FullMessage> {
-  await expect.poll(() => findIn(account, path, subject), SOON).toBeTruthy();
-  return (await findIn(account, path, subject)) as FullMessage;
-}
 
 const submits = (mail: MailPage) => mail.requests.filter((request) => request.method === 'POST' && request.path.startsWith('/v1/messages/'));
 
-async function composeTo(account: Account, recipients: string[], subject: string, body: string) {
-  const inbox = await mailboxByPath(url(), account, 'INBOX');
-  const mail = await openMailPage(journey, account, `/app/mailbox/${inbox.id}`);
-  const { page } = mail;
-  await page.locator('.sidebar-compose').click(SOON);
-  // The editor takes focus once it is ready.
-  await expect
-    .poll(() => page.evaluate(() => document.activeElement?.classList.contains('jodit-wysiwyg') ?? false), SENT)
-    .toBe(true);
-  const form = page.locator('form[aria-label="Composer"]');
-  for (const address of recipients) {
-    const input = form.locator('[data-field="to"] input');
-    await input.fill(address);
-    await input.press('Enter');
-  }
-  await form.getByLabel('Subject').fill(subject);
-  if (body) {
-    await form.locator('.jodit-wysiwyg').click();
-    await form.locator('.jodit-wysiwyg').pressSequentially(body);
-  }
-  return { mail, page, form };
-}
-
-function trigger(form: Locator) {
-  return form.locator('.composer-encryption');
-}
-
 const markedChips = (form: Locator) => form.locator('.composer-chip-error').evaluateAll((chips) => chips.map((chip) => chip.getAttribute('title')));
-
-async function chooseProtection(page: Page, form: Locator, title: string) {
-  await trigger(form).click();
-  await page.getByRole('dialog', { name: 'Encryption options' }).getByRole('button', { name: title }).click();
-}
 
 async function enterPassword(page: Page, password: string) {
   const prompt = page.getByRole('dialog', { name: 'Enter your password' });
@@ -88,17 +29,7 @@ async function enterPassword(page: Page, password: string) {
 async function readInReader(account: Account, message: FullMessage): Promise<string> {
   const mail = await openMailPage(journey, account, `/app/mailbox/${message.mailbox}/message/${message.id}`);
   await enterPassword(mail.page, account.password);
-  const body = () =>
-    mail.page.evaluate(() =>
-      Array.from(document.querySelectorAll('[data-testid="message-body"]'))
-        .map((host) => {
-          const copy = document.createElement('div');
-          copy.innerHTML = host.shadowRoot?.innerHTML ?? '';
-          for (const style of Array.from(copy.querySelectorAll('style'))) style.remove();
-          return copy.textContent ?? '';
-        })
-        .join('|'),
-    );
+  const body = async () => (await bodyTexts(mail.page)).join('|');
   await expect.poll(body, SENT).not.toBe('');
   const text = await body();
   expect(mail.errors).toEqual([]);
@@ -109,9 +40,9 @@ async function readInReader(account: Account, message: FullMessage): Promise<str
 describe('Velmor encryption', () => {
   it('asks for the password, sends to two accounts who both read it, and the sender reads it in Sent', async () => {
     const [me, ann, bob] = [await createAccount(url()), await createAccount(url()), await createAccount(url())];
-    const { mail, page, form } = await composeTo(me, [ann.address, bob.address], 'Sealed note', 'Only for us');
-    expect(await trigger(form).innerText()).toBe('Encryption');
-    await trigger(form).click();
+    const { mail, page, form } = await composeTo(journey, me, [ann.address, bob.address], 'Sealed note', 'Only for us');
+    expect(await protectionTrigger(form).innerText()).toBe('Encryption');
+    await protectionTrigger(form).click();
     const menu = page.getByRole('dialog', { name: 'Encryption options' });
     expect(await menu.locator('li > button').allInnerTexts()).toEqual(['Encrypt by password', 'Encrypt as file', 'Velmor encryption', 'Standard encryption']);
     await menu.getByLabel('About Velmor encryption').hover();
@@ -120,8 +51,8 @@ describe('Velmor encryption', () => {
     await menu.getByRole('button', { name: 'Velmor encryption' }).click();
     await enterPassword(page, me.password);
     await page.getByText('Secure mode is enabled').waitFor(SOON);
-    await expect.poll(() => trigger(form).getAttribute('class'), SOON).toContain('composer-encryption-active');
-    expect(await trigger(form).innerText()).toBe('Velmor encryption');
+    await expect.poll(() => protectionTrigger(form).getAttribute('class'), SOON).toContain('composer-encryption-active');
+    expect(await protectionTrigger(form).innerText()).toBe('Velmor encryption');
     await saveScreenshot(page, 'send-protected-a2a');
     await form.locator('button[title="Send message"]').click();
     await page.getByText('Message sent securely').waitFor(SENT);
@@ -129,14 +60,14 @@ describe('Velmor encryption', () => {
     expect(mail.errors).toEqual([]);
     await mail.close();
 
-    const copies = await Promise.all([ann, bob].map((account) => arrived(account, 'INBOX', 'Sealed note')));
+    const copies = await Promise.all([ann, bob].map((account) => arrived(url(), account, 'INBOX', 'Sealed note')));
     for (const copy of copies) {
       expect(copy).toMatchObject({ encrypted: true, encryptionType: 'a2a' });
       expect(htmlOf(copy)).not.toContain('Only for us');
     }
     expect(await readInReader(ann, copies[0])).toContain('Only for us');
     expect(await readInReader(bob, copies[1])).toContain('Only for us');
-    expect(await readInReader(me, await arrived(me, 'Sent Mail', 'Sealed note'))).toContain('Only for us');
+    expect(await readInReader(me, await arrived(url(), me, 'Sent Mail', 'Sealed note'))).toContain('Only for us');
   }, READS);
 
   it('sent from an alias, the sender still reads its copy in Sent', async () => {
@@ -149,29 +80,29 @@ describe('Velmor encryption', () => {
     });
     expect(created.status).toBe(200);
 
-    const { mail, page, form } = await composeTo(me, [ann.address], 'From the alias', 'Alias words');
+    const { mail, page, form } = await composeTo(journey, me, [ann.address], 'From the alias', 'Alias words');
     await form.locator('.composer-from-badge').click();
     await page.getByRole('listbox', { name: 'Senders' }).getByRole('option', { name: /Work box/ }).click();
     await chooseProtection(page, form, 'Velmor encryption');
     await enterPassword(page, me.password);
-    await expect.poll(() => trigger(form).innerText(), SOON).toBe('Velmor encryption');
+    await expect.poll(() => protectionTrigger(form).innerText(), SOON).toBe('Velmor encryption');
     await form.locator('button[title="Send message"]').click();
     await page.getByText('Message sent securely').waitFor(SENT);
     await mail.close();
 
-    const copy = await arrived(ann, 'INBOX', 'From the alias');
+    const copy = await arrived(url(), ann, 'INBOX', 'From the alias');
     expect(copy.from.address).toBe(`${alias}@velmor.test`);
     expect(await readInReader(ann, copy)).toContain('Alias words');
-    expect(await readInReader(me, await arrived(me, 'Sent Mail', 'From the alias'))).toContain('Alias words');
+    expect(await readInReader(me, await arrived(url(), me, 'Sent Mail', 'From the alias'))).toContain('Alias words');
   }, READS);
 
   it('refuses an outside recipient when chosen, and stops at send for an unknown service address', async () => {
     const [me, ann] = [await createAccount(url()), await createAccount(url())];
-    const { mail, page, form } = await composeTo(me, [ann.address, 'friend@elsewhere.org'], 'Blocked', 'Not sent');
+    const { mail, page, form } = await composeTo(journey, me, [ann.address, 'friend@elsewhere.org'], 'Blocked', 'Not sent');
     await chooseProtection(page, form, 'Velmor encryption');
     await page.getByText('Only Velmor Mail users may receive Velmor encrypted emails').waitFor(SOON);
     expect(await page.getByRole('dialog', { name: 'Enter your password' }).count()).toBe(0);
-    expect(await trigger(form).innerText()).toBe('Encryption');
+    expect(await protectionTrigger(form).innerText()).toBe('Encryption');
     await expect.poll(() => markedChips(form), SOON).toEqual(['friend@elsewhere.org']);
 
     await form.getByRole('button', { name: 'Remove friend@elsewhere.org' }).click();
@@ -180,7 +111,7 @@ describe('Velmor encryption', () => {
     await input.press('Enter');
     await chooseProtection(page, form, 'Velmor encryption');
     await enterPassword(page, me.password);
-    await expect.poll(() => trigger(form).innerText(), SOON).toBe('Velmor encryption');
+    await expect.poll(() => protectionTrigger(form).innerText(), SOON).toBe('Velmor encryption');
     await form.locator('button[title="Send message"]').click();
     await page.getByText('Sending Failed. Recipients do not exist in Velmor Mail system.').waitFor(SENT);
     await expect.poll(() => markedChips(form), SOON).toEqual([`ghost${me.username}@velmor.test`]);
@@ -196,7 +127,7 @@ describe('other protections and plain mail', () => {
     ['Encrypt as file', /file/i],
   ])('"%s" turns Send into "Set password", which opens its dialog and sends nothing yet', async (title, dialogName) => {
     const me = await createAccount(url());
-    const { mail, page, form } = await composeTo(me, ['friend@elsewhere.org'], 'Protected', 'Secret');
+    const { mail, page, form } = await composeTo(journey, me, ['friend@elsewhere.org'], 'Protected', 'Secret');
     await chooseProtection(page, form, title);
     const send = form.locator('button[title="Send message"]');
     await expect.poll(() => send.innerText(), SOON).toBe('Set password');
@@ -208,7 +139,7 @@ describe('other protections and plain mail', () => {
 
   it('sends two pasted pictures as two inline parts, each referenced from the body', async () => {
     const [me, friend] = [await createAccount(url()), await createAccount(url())];
-    const { mail, page, form } = await composeTo(me, [friend.address], 'Pasted pictures', '');
+    const { mail, page, form } = await composeTo(journey, me, [friend.address], 'Pasted pictures', '');
     const dot = 'iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAYAAABytg0kAAAAEklEQVR4nGP4z8DwHwyBNAMDAEYJBfslkFkAAAAAAElFTkSuQmCC';
     await form.locator('.jodit-wysiwyg').click();
     await page.evaluate((png) => {
@@ -221,7 +152,7 @@ describe('other protections and plain mail', () => {
     await page.getByText('Message sent').waitFor(SENT);
     await mail.close();
 
-    const copy = await arrived(friend, 'INBOX', 'Pasted pictures');
+    const copy = await arrived(url(), friend, 'INBOX', 'Pasted pictures');
     const inline = (copy.attachments ?? []).filter((entry) => entry.disposition === 'inline');
     expect(inline.map((entry) => entry.filename)).toEqual(['image.png', 'image.png']);
     const html = htmlOf(copy);

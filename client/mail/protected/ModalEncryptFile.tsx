@@ -5,7 +5,7 @@ import { FieldError } from '../../auth/formParts';
 import { useAppDispatch, useAppSelector } from '../../core/store/store';
 import { uiSlice, type EncryptFileEntry } from '../../core/store/uiSlice';
 import { Modal } from '../../kit/Modal';
-import { Spinner } from '../../kit/Spinner';
+import { DialogActions } from '../../kit/DialogActions';
 import { EncryptFileSchema, fileSendFailureText } from './encryptDialog';
 import { ENCRYPT_DESCRIPTION, EncryptDetailsBlock, EncryptPasswordFields, type PasswordAndHint } from './EncryptDialogParts';
 
@@ -48,15 +48,7 @@ function EncryptFileForm({ entry }: { entry: EncryptFileEntry }) {
         <EncryptDetailsBlock details={details} />
         <EncryptPasswordFields form={form} idPrefix="encrypt-file" />
         <FieldError message={failure ?? undefined} />
-        <div className="dialog-actions">
-          <button type="button" className="button-ghost" onClick={cancel}>
-            Back to edit
-          </button>
-          <button type="submit" disabled={isSending}>
-            {isSending ? <Spinner size={16} /> : null}
-            Send
-          </button>
-        </div>
+        <DialogActions onCancel={cancel} cancelLabel="Back to edit" submit="Send" isSubmitting={isSending} />
       </form>
     </Modal>
   );

@@ -6,7 +6,7 @@ import { useInterval } from '../../core/hooks/useInterval';
 import { useAppDispatch, useAppSelector } from '../../core/store/store';
 import { uiSlice, type EncryptPasswordEntry } from '../../core/store/uiSlice';
 import { Modal } from '../../kit/Modal';
-import { Spinner } from '../../kit/Spinner';
+import { DialogActions } from '../../kit/DialogActions';
 import { deviceTimeZone } from '../list/messageHelpers';
 import { EncryptPasswordSchema } from './encryptDialog';
 import { ENCRYPT_DESCRIPTION, EncryptDetailsBlock, EncryptPasswordFields, type PasswordAndHint } from './EncryptDialogParts';
@@ -53,15 +53,7 @@ function EncryptPasswordForm({ entry, zone }: { entry: EncryptPasswordEntry; zon
         <EncryptDetailsBlock details={details} />
         <EncryptPasswordFields form={form} idPrefix="encrypt-password" />
         <ExpiryField value={expiry} zone={zone} onChange={setExpiry} />
-        <div className="dialog-actions">
-          <button type="button" className="button-ghost" onClick={cancel}>
-            Back to edit
-          </button>
-          <button type="submit" disabled={isSending}>
-            {isSending ? <Spinner size={16} /> : null}
-            Send
-          </button>
-        </div>
+        <DialogActions onCancel={cancel} cancelLabel="Back to edit" submit="Send" isSubmitting={isSending} />
       </form>
     </Modal>
   );

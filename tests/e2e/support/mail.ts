@@ -138,3 +138,15 @@ export function rowSubjects(page: Page): Promise<string[]> {
 export function rowKeys(page: Page): Promise<string[]> {
   return page.locator('ul[aria-label="Messages"] > li[data-message]').evaluateAll((rows) => rows.map((row) => row.getAttribute('data-message') ?? ''));
 }
+
+/** The text of the message bodies rendered in their shadow roots. */
+export function bodyTexts(page: Page): Promise<string[]> {
+  return page.evaluate(() =>
+    Array.from(document.querySelectorAll('[data-testid="message-body"]')).map((host) => {
+      const copy = document.createElement('div');
+      copy.innerHTML = host.shadowRoot?.innerHTML ?? '';
+      for (const style of Array.from(copy.querySelectorAll('style'))) style.remove();
+      return copy.textContent ?? '';
+    }),
+  );
+}

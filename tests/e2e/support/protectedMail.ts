@@ -18,6 +18,7 @@ export interface FullMessage {
   mailbox: string;
   subject: string;
   html?: string | string[];
+  encrypted?: boolean;
   encryptionType?: string | null;
   expiredAt?: string | null;
   from: { address: string; name?: string };
@@ -40,7 +41,7 @@ export async function arrived(baseUrl: string, account: Account, mailbox: string
   return (await findIn(baseUrl, account, mailbox, subject)) as FullMessage;
 }
 
-/** A new composer on the account's inbox, addressed and filled in. */
+/** A new composer on the account's inbox, addressed and filled in (the body only when given). */
 export async function composeTo(journey: Journey, account: Account, recipients: string[], subject: string, body: string) {
   const inbox = await mailboxByPath(journey.server.url, account, 'INBOX');
   const mail = await openMailPage(journey, account, `/app/mailbox/${inbox.id}`);
@@ -54,8 +55,10 @@ export async function composeTo(journey: Journey, account: Account, recipients: 
     await input.press('Enter');
   }
   await form.getByLabel('Subject').fill(subject);
-  await form.locator('.jodit-wysiwyg').click();
-  await form.locator('.jodit-wysiwyg').pressSequentially(body);
+  if (body) {
+    await form.locator('.jodit-wysiwyg').click();
+    await form.locator('.jodit-wysiwyg').pressSequentially(body);
+  }
   return { mail, page, form };
 }
 
@@ -66,21 +69,12 @@ export async function editorReady(page: Page) {
     .toBe(true);
 }
 
-export async function chooseProtection(page: Page, form: Locator, title: string) {
-  await form.locator('.composer-encryption').click();
-  await page.getByRole('dialog', { name: 'Encryption options' }).getByRole('button', { name: title }).click();
-}
+/** The protection chooser's trigger. */
+export const protectionTrigger = (form: Locator) => form.locator('.composer-encryption');
 
-/** The texts of the message bodies shown, each without its style sheets. */
-export function bodyTexts(page: Page): Promise<string[]> {
-  return page.evaluate(() =>
-    Array.from(document.querySelectorAll('[data-testid="message-body"]')).map((host) => {
-      const copy = document.createElement('div');
-      copy.innerHTML = host.shadowRoot?.innerHTML ?? '';
-      for (const style of Array.from(copy.querySelectorAll('style'))) style.remove();
-      return copy.textContent ?? '';
-    }),
-  );
+export async function chooseProtection(page: Page, form: Locator, title: string) {
+  await protectionTrigger(form).click();
+  await page.getByRole('dialog', { name: 'Encryption options' }).getByRole('button', { name: title }).click();
 }
 
 /** The link token the service queued for an outside recipient (newest first when there are several). */

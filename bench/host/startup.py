@@ -20,7 +20,7 @@ itself under xvfb-run when there is no display. The mailbox page needs the mail 
 Python's cryptography package (for the account's key pair and stored phrase).
 
     bench/host/startup.py [--runs 7] [--pages sign-in,mailbox] [--host build/host/velmor-mail]
-                          [--dist client/dist] [--server build/server/velmor-server]
+                          [--dist client/dist] [--server build/server/velmor-server] [--json]
 """
 
 import argparse
@@ -324,6 +324,7 @@ def main():
     parser.add_argument("--dist", type=Path, default=REPO / "client/dist")
     parser.add_argument("--server", type=Path, default=REPO / "build/server/velmor-server")
     parser.add_argument("--pages", default="sign-in,mailbox", help="comma-separated: sign-in, mailbox")
+    parser.add_argument("--json", action="store_true", help="print the figures as JSON")
     args = parser.parse_args()
     pages = args.pages.split(",")
     if not set(pages) <= {"sign-in", "mailbox"}:
@@ -351,6 +352,12 @@ def main():
         if service:
             service.stop()
 
+    if args.json:
+        print(json.dumps({"runs": args.runs, "pages": {
+            page.name: {name: {"min": min(values), "median": statistics.median(values), "max": max(values)}
+                        for name in runs[0] for values in [[run[name] for run in runs]]}
+            for page, runs in measured}}, indent=2))
+        return
     print(f"velmor-mail start-up, {args.runs} runs per page, fresh profile each, client served on loopback")
     for page, runs in measured:
         print(f"{page.name} page ({page.route})")

@@ -5,7 +5,6 @@
 //   node bench/bundle/run.mjs [--dist DIR | --out DIR] [--server PATH] [--json]
 // Without --dist the client is built (into --out, kept, else a scratch directory), recording which
 // modules each chunk holds; with --dist the lazy parts are recognised by marker strings instead.
-import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, relative } from 'node:path';
@@ -13,6 +12,7 @@ import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 import { build, runnerImport } from 'vite';
+import { startServer } from '../support/server.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -103,31 +103,6 @@ function heaviestPackages(chunks, count = 8) {
     .map(([name, size]) => ({ name, bytes: size }));
 }
 
-function startServer(dist) {
-  const dataDir = mkdtempSync(join(tmpdir(), 'velmor-bench-bundle-'));
-  const child = spawn(serverBinary, ['--listen', '127.0.0.1:0', '--data-dir', dataDir, '--client-dir', dist], {
-    stdio: ['ignore', 'pipe', 'ignore'],
-  });
-  return new Promise((resolve, reject) => {
-    let output = '';
-    child.once('exit', (code) => reject(new Error(`server exited with ${code}`)));
-    child.stdout.on('data', (chunk) => {
-      output += chunk;
-      const match = /listening on (http:\/\/\S+)/.exec(output);
-      if (!match) return;
-      child.removeAllListeners('exit');
-      child.stdout.resume();
-      resolve({
-        url: match[1],
-        stop() {
-          child.kill('SIGTERM');
-          rmSync(dataDir, { recursive: true, force: true });
-        },
-      });
-    });
-  });
-}
-
 /**
  * The files a page loads until it is ready and the network has been quiet for a second, as paths in
  * the build (the server hands "/app/<file>" and "/<file>" the same file).
@@ -185,7 +160,7 @@ async function main() {
     };
     const lazy = lazyPartsByFile(dist, chunkModules);
 
-    server = await startServer(dist);
+    server = await startServer(serverBinary, dist, 'bundle');
     browser = await chromium.launch({
       executablePath: '/usr/bin/chromium',
       headless: true,

@@ -1,13 +1,12 @@
 // The message list with 1 000 loaded rows in Debian's Chromium: time to render the list when the
 // mailbox is opened, and time to apply a filter to it. Real server, real client build, real mail.
 //   node bench/client-list/run.mjs [--dist DIR] [--server PATH] [--rows N] [--runs N] [--json]
-import { spawn } from 'node:child_process';
 import { createECDH, createHash, randomUUID } from 'node:crypto';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { startServer } from '../support/server.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -20,31 +19,6 @@ const serverBinary = option('--server', process.env.VELMOR_SERVER_BINARY || join
 const rows = Number(option('--rows', '1000'));
 const runs = Number(option('--runs', '7'));
 const asJson = args.includes('--json');
-
-function startServer() {
-  const dataDir = mkdtempSync(join(tmpdir(), 'velmor-bench-list-'));
-  const child = spawn(serverBinary, ['--listen', '127.0.0.1:0', '--data-dir', dataDir, '--client-dir', dist], {
-    stdio: ['ignore', 'pipe', 'ignore'],
-  });
-  return new Promise((resolve, reject) => {
-    let output = '';
-    child.once('exit', (code) => reject(new Error(`server exited with ${code}`)));
-    child.stdout.on('data', (chunk) => {
-      output += chunk;
-      const match = /listening on (http:\/\/\S+)/.exec(output);
-      if (!match) return;
-      child.removeAllListeners('exit');
-      child.stdout.resume();
-      resolve({
-        url: match[1],
-        stop() {
-          child.kill('SIGTERM');
-          rmSync(dataDir, { recursive: true, force: true });
-        },
-      });
-    });
-  });
-}
 
 async function call(base, method, path, { token, body } = {}) {
   const response = await fetch(`${base}/v1${path}`, {
@@ -95,7 +69,7 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 
 async function main() {
   if (!existsSync(join(dist, 'index.html'))) throw new Error(`no client build in ${dist}: build one and pass --dist`);
-  const server = await startServer();
+  const server = await startServer(serverBinary, dist, 'list');
   let browser;
   try {
     const base = server.url;

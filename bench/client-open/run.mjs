@@ -2,13 +2,12 @@
 // shows the message's body in the reader, for a plain message and an end-to-end ("a2a") one in
 // secure mode. Real server, real client build, real keys.
 //   node bench/client-open/run.mjs [--dist DIR] [--server PATH] [--runs N] [--body-bytes N] [--json]
-import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { runnerImport } from 'vite';
+import { startServer } from '../support/server.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -21,31 +20,6 @@ const serverBinary = option('--server', process.env.VELMOR_SERVER_BINARY || join
 const runs = Number(option('--runs', '7'));
 const bodyBytes = Number(option('--body-bytes', '20000'));
 const asJson = args.includes('--json');
-
-function startServer() {
-  const dataDir = mkdtempSync(join(tmpdir(), 'velmor-bench-open-'));
-  const child = spawn(serverBinary, ['--listen', '127.0.0.1:0', '--data-dir', dataDir, '--client-dir', dist], {
-    stdio: ['ignore', 'pipe', 'ignore'],
-  });
-  return new Promise((resolve, reject) => {
-    let output = '';
-    child.once('exit', (code) => reject(new Error(`server exited with ${code}`)));
-    child.stdout.on('data', (chunk) => {
-      output += chunk;
-      const match = /listening on (http:\/\/\S+)/.exec(output);
-      if (!match) return;
-      child.removeAllListeners('exit');
-      child.stdout.resume();
-      resolve({
-        url: match[1],
-        stop() {
-          child.kill('SIGTERM');
-          rmSync(dataDir, { recursive: true, force: true });
-        },
-      });
-    });
-  });
-}
 
 /** The journeys' account and crypto helpers (TypeScript), loaded through vite. */
 async function helpers() {
@@ -131,7 +105,7 @@ async function main() {
   if (!existsSync(join(dist, 'index.html'))) throw new Error(`no client build in ${dist}: build one and pass --dist`);
   if (!existsSync(serverBinary)) throw new Error(`no server binary at ${serverBinary}: build it (scripts/build) or pass --server`);
   const h = await helpers();
-  const server = await startServer();
+  const server = await startServer(serverBinary, dist, 'open');
   let browser;
   try {
     const base = server.url;

@@ -3,45 +3,14 @@ import type { Page } from 'playwright-core';
 import { api, createAccount, type Account } from './support/account';
 import { saveScreenshot } from './support/browser';
 import { useServiceAndBrowser } from './support/journey';
-import { listAll, mailboxByPath, openMailPage, seedMail, type MailPage } from './support/mail';
+import { arrived, findIn, htmlOf, listAll, mailboxByPath, openMailPage, seedMail, type MailPage } from './support/mail';
 
 const journey = useServiceAndBrowser();
 const SOON = { timeout: 10_000 };
 // Sending runs a whole request round; the machine may be busy.
 const SENT = { timeout: 20_000 };
 
-interface FullMessage {
-  id: number;
-  mailbox: string;
-  subject: string;
-  thread: string;
-  html?: string | string[];
-  from: { address: string; name?: string };
-  to?: { address: string; name?: string }[];
-  cc?: { address: string }[];
-  attachments?: { id: string; filename: string; disposition: string; contentType: string; size: number }[];
-}
-
 const url = () => journey.server.url;
-
-async function findIn(account: Account, path: string, subject: string): Promise<FullMessage | undefined> {
-  const box = await mailboxByPath(url(), account, path);
-  const listed = (await listAll(url(), account, box.id)).find((message) => message.subject === subject);
-  if (!listed) return undefined;
-  const { data } = await api<FullMessage>(url(), 'GET', `/mailboxes/${box.id}/messages/${listed.id}`, { token: account.accessToken });
-  return data;
-}
-
-async function eventually<T>(read: () => Promise<T | undefined>, what: string): Promise<T> {
-  for (let attempt = 0; attempt < 40; attempt += 1) {
-    const value = await read();
-    if (value) return value;
-    await new Promise((resolve) => setTimeout(resolve, 250));
-  }
-  throw new Error(`never saw ${what}`);
-}
-
-const htmlOf = (message: FullMessage) => (Array.isArray(message.html) ? message.html.join('') : (message.html ?? ''));
 
 async function openInbox(account: Account): Promise<MailPage> {
   const inbox = await mailboxByPath(url(), account, 'INBOX');
@@ -93,10 +62,10 @@ describe('composer windows', () => {
     await page.getByText('Message sent').waitFor(SENT);
     expect(await page.locator('form[aria-label="Composer"]').count()).toBe(0);
 
-    const arrived = await eventually(() => findIn(friend, 'INBOX', 'Plain hello'), 'the message in the inbox');
-    expect(htmlOf(arrived)).toContain('Hi there');
-    expect(htmlOf(arrived)).toContain('Velmor Mail');
-    expect(arrived.from.address).toBe(me.address);
+    const message = await arrived(url(), friend, 'INBOX', 'Plain hello');
+    expect(htmlOf(message)).toContain('Hi there');
+    expect(htmlOf(message)).toContain('Velmor Mail');
+    expect(message.from.address).toBe(me.address);
     expect(mail.errors).toEqual([]);
     await mail.close();
   });
@@ -154,17 +123,17 @@ describe('drafts', () => {
     // Untouched, even after the editor loses focus: nothing is saved.
     await form.getByLabel('Subject').click();
     await page.waitForTimeout(1500);
-    expect(await findIn(me, 'Drafts', '')).toBeUndefined();
+    expect(await findIn(url(), me, 'Drafts', '')).toBeUndefined();
     await addRecipient(form, friend.address);
     await form.getByLabel('Subject').fill('Draft subject');
     await form.getByLabel('Subject').blur();
 
-    const draft = await eventually(() => findIn(me, 'Drafts', 'Draft subject'), 'the saved draft');
+    const draft = await arrived(url(), me, 'Drafts', 'Draft subject');
     expect(draft.to?.map((entry) => entry.address)).toEqual([friend.address]);
     // Later saves replace it.
     await form.getByLabel('Subject').fill('Draft subject 2');
-    await eventually(() => findIn(me, 'Drafts', 'Draft subject 2'), 'the replaced draft');
-    expect(await findIn(me, 'Drafts', 'Draft subject')).toBeUndefined();
+    await arrived(url(), me, 'Drafts', 'Draft subject 2');
+    expect(await findIn(url(), me, 'Drafts', 'Draft subject')).toBeUndefined();
     await form.getByLabel('Close').click();
     expect(await page.locator('form[aria-label="Composer"]').count()).toBe(0);
 
@@ -178,7 +147,7 @@ describe('drafts', () => {
     // A reopened draft carries only its stored fields: no confirmation toast.
     await form.waitFor({ state: 'detached', ...SENT });
 
-    await eventually(() => findIn(friend, 'INBOX', 'Draft subject 2'), 'the sent draft');
+    await arrived(url(), friend, 'INBOX', 'Draft subject 2');
     await expect.poll(async () => (await listAll(url(), me, drafts.id)).length, SOON).toBe(0);
     await mail.close();
   });
@@ -208,8 +177,8 @@ describe('attachments', () => {
     await addRecipient(form, friend.address);
     await form.getByLabel('Subject').fill('With file');
     await form.locator('button[title="Send message"]').click();
-    const arrived = await eventually(() => findIn(friend, 'INBOX', 'With file'), 'the message with a file');
-    expect(arrived.attachments?.map((entry) => [entry.filename, entry.disposition])).toEqual([['keep.txt', 'attachment']]);
+    const message = await arrived(url(), friend, 'INBOX', 'With file');
+    expect(message.attachments?.map((entry) => [entry.filename, entry.disposition])).toEqual([['keep.txt', 'attachment']]);
     await mail.close();
   });
 
@@ -227,9 +196,9 @@ describe('attachments', () => {
     await addRecipient(form, friend.address);
     await form.getByLabel('Subject').fill('Inline picture');
     await form.locator('button[title="Send message"]').click();
-    const arrived = await eventually(() => findIn(friend, 'INBOX', 'Inline picture'), 'the message with a picture');
-    expect(arrived.attachments?.map((entry) => [entry.filename, entry.disposition])).toEqual([['image.png', 'inline']]);
-    expect(htmlOf(arrived)).not.toContain('data:image');
+    const message = await arrived(url(), friend, 'INBOX', 'Inline picture');
+    expect(message.attachments?.map((entry) => [entry.filename, entry.disposition])).toEqual([['image.png', 'inline']]);
+    expect(htmlOf(message)).not.toContain('data:image');
     await mail.close();
   });
 });
@@ -252,7 +221,7 @@ describe('inline reply', () => {
     await form.locator('button[title="Send message"]').click();
     await form.waitFor({ state: 'detached', ...SOON });
 
-    const reply = await eventually(() => findIn(friend, 'INBOX', 'Question'), 'the reply');
+    const reply = await arrived(url(), friend, 'INBOX', 'Question');
     expect(reply.from.address).toBe(me.address);
     expect(htmlOf(reply)).toContain('My answer');
     expect(htmlOf(reply)).toContain('Original words');
@@ -266,7 +235,7 @@ describe('inline reply', () => {
     await addRecipient(forward, third.address);
     await forward.locator('button[title="Send message"]').click();
     await forward.waitFor({ state: 'detached', ...SENT });
-    const forwarded = await eventually(() => findIn(third, 'INBOX', 'Question'), 'the forward');
+    const forwarded = await arrived(url(), third, 'INBOX', 'Question');
     expect(htmlOf(forwarded)).toContain('Forwarded e-mail');
     expect(forwarded.attachments?.map((entry) => entry.filename)).toEqual(['notes-0.txt']);
     await saveScreenshot(page, 'composer-inline');
@@ -293,7 +262,7 @@ describe('inline reply', () => {
     await form.getByTestId('composer-inline-summary').getByText('(1 Cc)').waitFor(SOON);
     await form.locator('button[title="Send message"]').click();
     await form.waitFor({ state: 'detached', ...SENT });
-    const copies = await Promise.all([friend, third].map((account) => eventually(() => findIn(account, 'INBOX', 'Group plan'), account.username)));
+    const copies = await Promise.all([friend, third].map((account) => arrived(url(), account, 'INBOX', 'Group plan')));
     expect(copies.map((copy) => copy.from.address)).toEqual([me.address, me.address]);
     expect(copies[1].cc?.map((entry) => entry.address)).toEqual([third.address]);
     await mail.close();

@@ -6,13 +6,11 @@ import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { createAccount } from './support/account';
 import { useServiceAndBrowser } from './support/journey';
-import { bodyTexts, openMailPage } from './support/mail';
+import { arrived, bodyTexts, htmlOf, openMailPage } from './support/mail';
 import {
-  arrived,
   chooseProtection,
   composeTo,
   editorReady,
-  htmlOf,
   linkTokensFor,
   SENT,
   SOON,

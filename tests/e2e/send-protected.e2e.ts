@@ -5,8 +5,8 @@ import { generateWallet } from '../../client/crypto/wallet';
 import { api, createAccount, type Account } from './support/account';
 import { saveScreenshot } from './support/browser';
 import { useServiceAndBrowser } from './support/journey';
-import { bodyTexts, openMailPage, type MailPage } from './support/mail';
-import { SENT, SOON, arrived, chooseProtection, composeTo, htmlOf, protectionTrigger, type FullMessage } from './support/protectedMail';
+import { arrived, bodyTexts, htmlOf, openMailPage, type FullMessage, type MailPage } from './support/mail';
+import { SENT, SOON, chooseProtection, composeTo, protectionTrigger } from './support/protectedMail';
 
 const journey = useServiceAndBrowser();
 // Each reader page derives the account's keys again.

@@ -1,5 +1,6 @@
 // Mail for journeys: seeded over HTTP through the submit endpoint, read back through the API, and a
 // signed-in page that records the API requests it makes.
+import { expect } from 'vitest';
 import type { Page, Request } from 'playwright-core';
 import { api, storeSession, type Account } from './account';
 import type { Journey } from './journey';
@@ -149,4 +150,36 @@ export function bodyTexts(page: Page): Promise<string[]> {
       return copy.textContent ?? '';
     }),
   );
+}
+
+/** A message as the API gives it whole. */
+export interface FullMessage {
+  id: number;
+  mailbox: string;
+  subject: string;
+  thread: string;
+  html?: string | string[];
+  encrypted?: boolean;
+  encryptionType?: string | null;
+  expiredAt?: string | null;
+  from: { address: string; name?: string };
+  to?: { address: string; name?: string }[];
+  cc?: { address: string }[];
+  attachments?: { id: string; filename: string; disposition: string; contentType: string; size: number }[];
+}
+
+export const htmlOf = (message: FullMessage) => (Array.isArray(message.html) ? message.html.join('') : (message.html ?? ''));
+
+/** The message with this subject in the account's mailbox at `path`, read whole, if it is there. */
+export async function findIn(baseUrl: string, account: Account, path: string, subject: string): Promise<FullMessage | undefined> {
+  const box = await mailboxByPath(baseUrl, account, path);
+  const listed = (await listAll(baseUrl, account, box.id)).find((message) => message.subject === subject);
+  if (!listed) return undefined;
+  return (await api<FullMessage>(baseUrl, 'GET', `/mailboxes/${box.id}/messages/${listed.id}`, { token: account.accessToken })).data;
+}
+
+/** Waits for the message to be there (a send, a key derivation or an archive may take a while) and gives it. */
+export async function arrived(baseUrl: string, account: Account, path: string, subject: string): Promise<FullMessage> {
+  await expect.poll(() => findIn(baseUrl, account, path, subject), { timeout: 30_000 }).toBeTruthy();
+  return (await findIn(baseUrl, account, path, subject)) as FullMessage;
 }

@@ -1,5 +1,5 @@
-// Password-protected mail for journeys: composing with a protection, reading messages back through
-// the API, seeding protected messages, and the link tokens the service queued for outside recipients.
+// Protected mail for journeys: composing with a protection, seeding password messages, and the link
+// tokens the service queued for outside recipients.
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { expect } from 'vitest';
@@ -7,39 +7,11 @@ import type { Locator, Page } from 'playwright-core';
 import { encryptAES256P } from '../../../client/crypto/passwordMessage';
 import { api, type Account } from './account';
 import type { Journey } from './journey';
-import { listAll, mailboxByPath, openMailPage } from './mail';
+import { mailboxByPath, openMailPage } from './mail';
 
 export const SOON = { timeout: 10_000 };
 // Key derivation, an archive or a request round; the machine may be busy.
 export const SENT = { timeout: 30_000 };
-
-export interface FullMessage {
-  id: number;
-  mailbox: string;
-  subject: string;
-  html?: string | string[];
-  encrypted?: boolean;
-  encryptionType?: string | null;
-  expiredAt?: string | null;
-  from: { address: string; name?: string };
-  to?: { address: string }[];
-  attachments?: { id: string; filename: string; disposition: string; size: number }[];
-}
-
-export const htmlOf = (message: FullMessage) => (Array.isArray(message.html) ? message.html.join('') : (message.html ?? ''));
-
-export async function findIn(baseUrl: string, account: Account, mailbox: string, subject: string): Promise<FullMessage | undefined> {
-  const box = await mailboxByPath(baseUrl, account, mailbox);
-  const listed = (await listAll(baseUrl, account, box.id)).find((message) => message.subject === subject);
-  if (!listed) return undefined;
-  return (await api<FullMessage>(baseUrl, 'GET', `/mailboxes/${box.id}/messages/${listed.id}`, { token: account.accessToken })).data;
-}
-
-/** Waits for the message to be there and gives it. */
-export async function arrived(baseUrl: string, account: Account, mailbox: string, subject: string): Promise<FullMessage> {
-  await expect.poll(() => findIn(baseUrl, account, mailbox, subject), SENT).toBeTruthy();
-  return (await findIn(baseUrl, account, mailbox, subject)) as FullMessage;
-}
 
 /** A new composer on the account's inbox, addressed and filled in (the body only when given). */
 export async function composeTo(journey: Journey, account: Account, recipients: string[], subject: string, body: string) {

@@ -1,5 +1,6 @@
 import type { ReactNode } from 'react';
 import { isMobile } from '../core/device';
+import { Sheet } from './Sheet';
 
 export interface ModalProps {
   /** Accessible name; shown as the heading unless `hideTitle`. */
@@ -12,11 +13,20 @@ export interface ModalProps {
   /** The cross in the corner (desktop only). */
   isShowClose?: boolean;
   className?: string;
+  /** Stacking level of the sheet on the mobile layout. */
+  level?: number;
   children: ReactNode;
 }
 
 /** A dialog: a centred modal on the desktop layout, a bottom sheet on mobile. */
-export function Modal({ title, hideTitle, description, width = 450, onClose, isShowClose = true, className, children }: ModalProps) {
+export function Modal({ title, hideTitle, description, width = 450, onClose, isShowClose = true, className, level, children }: ModalProps) {
+  if (isMobile) {
+    return (
+      <Sheet title={title} hideTitle={hideTitle} description={description} onClose={onClose} level={level} className={className}>
+        {children}
+      </Sheet>
+    );
+  }
   return (
     <div
       className="dialog-backdrop"
@@ -29,10 +39,10 @@ export function Modal({ title, hideTitle, description, width = 450, onClose, isS
         role="dialog"
         aria-modal="true"
         aria-label={title}
-        className={['dialog', isMobile ? 'dialog-sheet' : '', className].filter(Boolean).join(' ')}
-        style={isMobile ? undefined : { width: `min(${width}px, 100%)` }}
+        className={['dialog', className].filter(Boolean).join(' ')}
+        style={{ width: `min(${width}px, 100%)` }}
       >
-        {isShowClose && !isMobile ? (
+        {isShowClose ? (
           <button type="button" className="dialog-close" aria-label="Close" onClick={onClose}>
             ×
           </button>

@@ -7,6 +7,7 @@ import { ExpiredMessageDialog } from '../../mail/protected/ExpiredMessageDialog'
 import { UnlockMessageDialog } from '../../mail/protected/UnlockMessageDialog';
 import { ModalEncryptFile } from '../../mail/protected/ModalEncryptFile';
 import { ModalEncryptPassword } from '../../mail/protected/ModalEncryptPassword';
+import { Sheet } from '../../kit/Sheet';
 import { isMobile } from '../device';
 import { uiSlice } from '../store/uiSlice';
 import { useAppDispatch, useAppSelector } from '../store/store';
@@ -16,14 +17,12 @@ function ExpiredAddressSheet() {
   const notice = useAppSelector((state) => state.ui.notifications.expiredAddress);
   if (!notice.isOpen) return null;
   return (
-    <div className="dialog-backdrop">
-      <div role="dialog" aria-label="Address expiring" className="dialog dialog-sheet">
-        <h2>{notice.address}</h2>
-        <button type="button" onClick={() => dispatch(uiSlice.actions.cleanNotifications())}>
-          Close
-        </button>
-      </div>
-    </div>
+    <Sheet title="Address expiring" hideTitle onClose={() => dispatch(uiSlice.actions.cleanNotifications())}>
+      <h2 className="sheet-title">{notice.address}</h2>
+      <button type="button" onClick={() => dispatch(uiSlice.actions.cleanNotifications())}>
+        Close
+      </button>
+    </Sheet>
   );
 }
 

@@ -116,7 +116,10 @@ export function ModalAction() {
     dispatch(uiSlice.actions.clean());
     entry.onCancel?.();
   };
-  const finish = () => dispatch(uiSlice.actions.clean());
+  const finish = () => {
+    dispatch(uiSlice.actions.clean());
+    if (typeof entry.onDone === 'function') entry.onDone();
+  };
   return (
     <Modal
       title={String(entry.title ?? '')}

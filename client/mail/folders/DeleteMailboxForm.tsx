@@ -1,6 +1,7 @@
 import { yupResolver } from '@hookform/resolvers/yup';
 import { useForm } from 'react-hook-form';
 import * as yup from 'yup';
+import { isMobile } from '../../core/device';
 import type { Mailbox } from '../../core/records';
 import { Modal } from '../../kit/Modal';
 import { Spinner } from '../../kit/Spinner';
@@ -62,16 +63,18 @@ export function DeleteMailboxForm({
         ) : null}
       </div>
       <div className="dialog-actions">
-        <button
-          type="reset"
-          className="button-ghost"
-          onClick={() => {
-            reset();
-            onCancel();
-          }}
-        >
-          Cancel
-        </button>
+        {isMobile ? null : (
+          <button
+            type="reset"
+            className="button-ghost"
+            onClick={() => {
+              reset();
+              onCancel();
+            }}
+          >
+            Cancel
+          </button>
+        )}
         <button type="submit" className="button-danger" disabled={formState.isSubmitting}>
           {formState.isSubmitting ? <Spinner size={16} /> : null} Delete folder
         </button>
@@ -90,7 +93,7 @@ export function DeleteMailboxDialog({
   onClose: () => void;
 }) {
   return (
-    <Modal title="Delete folder" width={450} onClose={onClose}>
+    <Modal title="Delete folder" description={isMobile ? 'Choose what to do with emails inside' : undefined} width={450} onClose={onClose}>
       <DeleteMailboxForm folder={folder} onDelete={onDelete} onCancel={onClose} />
     </Modal>
   );

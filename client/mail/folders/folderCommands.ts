@@ -6,6 +6,7 @@ import { toast } from 'react-toastify';
 import { mailboxApi } from '../../core/api/mailboxApi';
 import { messageApi } from '../../core/api/messageApi';
 import { APP_ROUTES } from '../../core/constants';
+import { isMobile } from '../../core/device';
 import type { BatchEntry, Mailbox } from '../../core/records';
 import { uiSlice } from '../../core/store/uiSlice';
 import { useAppDispatch, useAppSelector, type AppDispatch } from '../../core/store/store';
@@ -61,14 +62,16 @@ export function useFolderCommands() {
   const mailboxes = useAppSelector((state) => state.mailbox.data);
   const hasProfile = useAppSelector((state) => state.user.data !== null);
 
+  /** `onDone` runs once the dialog has closed after a successful create. */
   const openCreate = useCallback(
-    (onCancel?: () => void) => {
+    (onCancel?: () => void, onDone?: () => void) => {
       dispatch(
         uiSlice.actions.modalAction({
           title: 'Create new folder',
           buttonTitle: 'Create',
           inputProps: { placeholder: 'Type folder name...', maxLength: FOLDER_NAME_LIMIT, 'aria-label': 'Folder name' },
           onCancel,
+          onDone,
           onSuccess: async (value: unknown) => {
             const path = String(value);
             if (isDuplicateName(mailboxes, path)) throw new Error(FOLDER_EXISTS_TEXT);
@@ -82,14 +85,20 @@ export function useFolderCommands() {
   );
 
   const openRename = useCallback(
-    (folder: Mailbox) => {
+    (folder: Mailbox, onDone?: () => void) => {
       dispatch(
         uiSlice.actions.modalAction({
           title: 'Rename folder',
           buttonTitle: 'Rename',
           width: 450,
-          defaultValue: folder.path,
-          inputProps: { placeholder: 'Type your folder...', maxLength: FOLDER_NAME_LIMIT, 'aria-label': 'Folder name' },
+          // The mobile sheet starts from the shown name.
+          defaultValue: isMobile ? folder.name : folder.path,
+          inputProps: {
+            placeholder: isMobile ? 'New folder...' : 'Type your folder...',
+            maxLength: FOLDER_NAME_LIMIT,
+            'aria-label': 'Folder name',
+          },
+          onDone,
           onSuccess: async (value: unknown) => {
             const path = String(value);
             if (!hasProfile) return;
@@ -112,7 +121,12 @@ export function useFolderCommands() {
         await dispatch(mailboxApi.endpoints.refreshMailboxes.initiate());
         return;
       }
-      toast.success('Folder is deleted successfully');
+      if (isMobile) {
+        toast.dismiss();
+        toast.success('Folder is deleted successfully', { toastId: 'deleted' });
+      } else {
+        toast.success('Folder is deleted successfully');
+      }
       navigate(APP_ROUTES.MAILBOX(destination));
     },
     [dispatch, navigate],

@@ -7,6 +7,7 @@ import { uiSlice } from '../../core/store/uiSlice';
 import { useAppDispatch, useAppSelector } from '../../core/store/store';
 import { MailboxFilters } from './MailboxFilters';
 import { MessageList } from './MessageList';
+import { Header } from '../../core/layout/Header';
 import { ExpiredAddressPanel } from '../../settings/shortAddress/ExpiredAddressPanel';
 import './list.css';
 
@@ -71,6 +72,8 @@ export function MailboxPage() {
   return (
     <section className="mailbox-page" aria-label={mailbox?.name ?? 'Mailbox'}>
       <title>{mailboxTitle(mailbox)}</title>
+      {/* The mobile layout has no common top bar: the mailbox page carries its own. */}
+      {isMobile ? <Header /> : null}
       <MailboxFilters />
       <div className="mailbox-scroll">
         <MessageList />

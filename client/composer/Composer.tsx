@@ -45,9 +45,16 @@ export function ShownRecipient({ type, form }: { type: Exclude<RecipientType, 't
 }
 
 /** Submits through the captcha: an invalid form goes to `onInvalid`, a valid one to `onSubmit` with the answer. */
-export function useComposerSubmit(form: UseFormReturn<ComposerValues>, submit: ReturnType<typeof useSubmit>) {
+export function useComposerSubmit(
+  form: UseFormReturn<ComposerValues>,
+  submit: ReturnType<typeof useSubmit>,
+  autosave: ReturnType<typeof useAutosave>,
+) {
   const captcha = useCaptcha(HCAPTCHA_SITE_KEYS.SEND);
   const handle = form.handleSubmit(async (values) => {
+    // A draft saved meanwhile is the one this send replaces.
+    await autosave.settle();
+    const draft = { replaceDraftId: form.getValues('replaceDraftId'), mailbox: form.getValues('mailbox') };
     let answer = '';
     try {
       answer = await captcha.execute();
@@ -55,7 +62,7 @@ export function useComposerSubmit(form: UseFormReturn<ComposerValues>, submit: R
       console.error('Captcha failed: ', error);
       return;
     }
-    await submit.onSubmit({ ...values, captcha: answer });
+    await submit.onSubmit({ ...values, ...draft, captcha: answer });
   }, submit.onInvalid);
   return { handle, captcha: captcha.element };
 }
@@ -97,8 +104,8 @@ function ComposerWindow({ entry }: { entry: ComposerEntry }) {
 
   const { close, remove } = useCloseComposer(form, entry.id);
   const submit = useSubmit({ form, composerId: entry.id });
-  const { handle, captcha } = useComposerSubmit(form, submit);
-  useAutosave(form);
+  const autosave = useAutosave(form);
+  const { handle, captcha } = useComposerSubmit(form, submit, autosave);
 
   const subject = useWatch({ control: form.control, name: 'subject' });
   const isLoading = useWatch({ control: form.control, name: 'isLoading' });

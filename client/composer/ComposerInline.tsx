@@ -147,8 +147,8 @@ function ComposerInlineForm({ message, defaultValues, onClose, onSuccess }: Comp
   const root = useRef<HTMLFormElement>(null);
   const { remove } = useCloseComposer(form, '', onClose);
   const submit = useSubmit({ form, composerId: '', onComplete: onSuccess });
-  const { handle, captcha } = useComposerSubmit(form, submit);
-  useAutosave(form, !defaultValues.isEncryptedContent);
+  const autosave = useAutosave(form, !defaultValues.isEncryptedContent);
+  const { handle, captcha } = useComposerSubmit(form, submit, autosave);
 
   useEffect(() => {
     root.current?.scrollIntoView({ behavior: 'smooth', block: 'center' });

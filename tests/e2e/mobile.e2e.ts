@@ -72,7 +72,8 @@ describe('the mobile layout', () => {
     // only custom folders carry actions
     expect(await menu.getByRole('button', { name: /actions$/ }).allInnerTexts().then((all) => all.length)).toBe(1);
     expect(await menu.getByRole('button', { name: 'Work actions' }).count()).toBe(1);
-    expect(await placement(page, 'Menu')).toMatchObject({ left: 0, width: PHONE.viewport.width, bottom: PHONE.viewport.height });
+    // The sheet slides up when it opens.
+    await expect.poll(() => placement(page, 'Menu'), SOON).toMatchObject({ left: 0, width: PHONE.viewport.width, bottom: PHONE.viewport.height });
     await saveScreenshot(page, 'mobile-menu');
 
     // the other tabs

@@ -4,7 +4,7 @@ import { Link } from 'react-router';
 import * as yup from 'yup';
 import { FieldError } from '../auth/formParts';
 import { PasswordField } from '../auth/PasswordField';
-import { LANDING_URL } from '../core/config';
+import { LegalLinks } from '../core/layout/AuthWrapper';
 import { APP_ROUTES } from '../core/constants';
 import { isMobile } from '../core/device';
 import type { EncryptedContentAnswer } from '../core/records';
@@ -41,14 +41,7 @@ export function ExpiredContentCard() {
         Create a free account
       </Link>
       {isMobile ? null : (
-        <footer className="encrypted-legal">
-          <a href={`${LANDING_URL}/terms-of-service`} target="_blank" rel="noreferrer">
-            Terms of service
-          </a>
-          <a href={`${LANDING_URL}/privacy-policy`} target="_blank" rel="noreferrer">
-            Privacy policy
-          </a>
-        </footer>
+        <LegalLinks className="encrypted-legal" />
       )}
     </section>
   );

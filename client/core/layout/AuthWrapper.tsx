@@ -63,15 +63,22 @@ export function AuthWrapper({
         {children}
       </div>
       {isShowDocs ? (
-        <footer className="auth-docs">
-          <a href={`${LANDING_URL}/terms-of-service`} target="_blank" rel="noreferrer">
-            Terms of service
-          </a>
-          <a href={`${LANDING_URL}/privacy-policy`} target="_blank" rel="noreferrer">
-            Privacy policy
-          </a>
-        </footer>
+        <LegalLinks className="auth-docs" />
       ) : null}
     </div>
+  );
+}
+
+/** The public site's terms and privacy links. */
+export function LegalLinks({ className }: { className: string }) {
+  return (
+    <footer className={className}>
+      <a href={`${LANDING_URL}/terms-of-service`} target="_blank" rel="noreferrer">
+        Terms of service
+      </a>
+      <a href={`${LANDING_URL}/privacy-policy`} target="_blank" rel="noreferrer">
+        Privacy policy
+      </a>
+    </footer>
   );
 }

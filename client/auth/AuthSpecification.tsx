@@ -1,5 +1,6 @@
 import type { ReactNode } from 'react';
 import { LANDING_URL } from '../core/config';
+import { isMobile } from '../core/device';
 
 export const TERMS_URL = `${LANDING_URL}/terms-of-service`;
 export const PRIVACY_URL = `${LANDING_URL}/privacy-policy`;
@@ -34,6 +35,7 @@ export function AuthSpecification({ title, description, withTerms }: AuthSpecifi
 
 /** Foot links of the signed-out pages on desktop. */
 export function AuthLegalLinks() {
+  if (isMobile) return null;
   return (
     <nav className="auth-legal">
       <a href={TERMS_URL} target="_blank" rel="noreferrer">

@@ -4,8 +4,10 @@ import { Navigate, useNavigate, useSearchParams } from 'react-router';
 import { answerError } from '../core/api/answer';
 import { userApi } from '../core/api/userApi';
 import { APP_ROUTES } from '../core/constants';
+import { isMobile } from '../core/device';
 import { AuthWrapper } from '../core/layout/AuthWrapper';
 import { trimStrings } from '../core/text';
+import { AuthHeader } from './AuthHeader';
 import { AuthLegalLinks, AuthSpecification } from './AuthSpecification';
 import { BackButton, StepActions, submitOnEnter } from './formParts';
 import { NewPasswordFields } from './NewPasswordFields';
@@ -41,6 +43,9 @@ function RecoveryPageForm({ username }: { username: string }) {
   });
   const { register, handleSubmit, setValue, setError, watch, control, reset, formState } = form;
   const step = watch('step');
+  const toSignIn = () => navigate(signInAddress({ username }));
+  const toPhrase = () => setValue('step', 'phrase');
+  const mobileHeader = (onBack?: () => void) => (isMobile ? <AuthHeader title="Sign in" onBack={onBack} /> : undefined);
 
   const submit = async (values: RecoveryForm) => {
     if (values.step === 'phrase') {
@@ -66,7 +71,7 @@ function RecoveryPageForm({ username }: { username: string }) {
 
   if (step === 'success') {
     return (
-      <AuthWrapper isShowHeader>
+      <AuthWrapper isShowHeader header={mobileHeader()}>
         <title>Account Recovery | Velmor Mail</title>
         <section className="auth-done" aria-live="polite">
           <div className="auth-done-icon" aria-hidden="true">
@@ -92,7 +97,7 @@ function RecoveryPageForm({ username }: { username: string }) {
   }
 
   return (
-    <AuthWrapper isShowHeader>
+    <AuthWrapper isShowHeader header={mobileHeader(step === 'phrase' ? toSignIn : toPhrase)}>
       <title>Account Recovery | Velmor Mail</title>
       <div className="auth-layout">
         <AuthSpecification title={SPECIFICATION_TITLE[step]} description={SPECIFICATION_DESCRIPTION[step]} />
@@ -100,7 +105,7 @@ function RecoveryPageForm({ username }: { username: string }) {
           {step === 'phrase' ? (
             <>
               <RecoveryPhraseField control={control} id="recovery-phrase" rows={5} />
-              <StepActions back={<BackButton onClick={() => navigate(signInAddress({ username }))} />} submit="Submit" />
+              <StepActions back={isMobile ? null : <BackButton onClick={toSignIn} />} submit="Submit" />
             </>
           ) : (
             <>
@@ -111,7 +116,7 @@ function RecoveryPageForm({ username }: { username: string }) {
                 errors={{ password: formState.errors.password?.message, confirm: formState.errors.confirmPassword?.message }}
               />
               <StepActions
-                back={<BackButton onClick={() => setValue('step', 'phrase')} />}
+                back={isMobile ? null : <BackButton onClick={toPhrase} />}
                 submit="Set password"
                 disabled={formState.isSubmitting || isLoading}
               />

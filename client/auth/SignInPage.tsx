@@ -8,12 +8,14 @@ import { canonicalPhrase, isValidPhrase } from '../crypto/phrase';
 import { userApi } from '../core/api/userApi';
 import { DEFAULT_EMAIL_DOMAIN } from '../core/config';
 import { APP_ROUTES } from '../core/constants';
+import { isMobile } from '../core/device';
 import { AuthWrapper } from '../core/layout/AuthWrapper';
 import { useAppDispatch } from '../core/store/store';
 import { userSlice } from '../core/store/userSlice';
 import { trimStrings } from '../core/text';
 import { CodeInput } from '../kit/CodeInput';
 import { SeedField } from '../kit/SeedField';
+import { AuthHeader } from './AuthHeader';
 import { AuthLegalLinks, AuthSpecification } from './AuthSpecification';
 import { BackButton, FieldError, StepActions, submitOnEnter } from './formParts';
 import { PasswordField } from './PasswordField';
@@ -21,6 +23,7 @@ import {
   INVALID_PHRASE_TEXT,
   LoginValidationSchema,
   NO_METHOD_TEXT,
+  PREVIOUS_STEP,
   SAMPLE_PASSWORD,
   SAMPLE_USERNAME,
   SIGN_IN_RESPONSE_ERRORS,
@@ -108,9 +111,11 @@ export function SignInPage() {
   };
 
   const recoveryLink = `${APP_ROUTES.AUTH.RECOVERY}?${new URLSearchParams({ username })}`;
+  const previous = PREVIOUS_STEP[step];
+  const mobileHeader = isMobile ? <AuthHeader onBack={previous ? () => goTo(previous) : undefined} /> : undefined;
 
   return (
-    <AuthWrapper isShowHeader>
+    <AuthWrapper isShowHeader header={mobileHeader}>
       <title>Access Your Secure Inbox | Velmor Mail Login</title>
       <meta
         name="description"
@@ -160,18 +165,26 @@ export function SignInPage() {
                   {...register('password')}
                 />
                 <FieldError message={errors.password?.message} />
-                <Link to={recoveryLink} className="auth-forgot">
-                  Forgot password?
-                </Link>
+                {isMobile ? null : (
+                  <Link to={recoveryLink} className="auth-forgot">
+                    Forgot password?
+                  </Link>
+                )}
               </div>
               <StepActions
                 back={
-                  <BackButton
-                    onClick={() => {
-                      setValue('password', '');
-                      goTo('email');
-                    }}
-                  />
+                  isMobile ? (
+                    <Link to={recoveryLink} className="button button-secondary">
+                      Forgot password?
+                    </Link>
+                  ) : (
+                    <BackButton
+                      onClick={() => {
+                        setValue('password', '');
+                        goTo('email');
+                      }}
+                    />
+                  )
                 }
                 submit="Sign In"
                 disabled={isBusy}
@@ -181,8 +194,8 @@ export function SignInPage() {
 
           {step === 'method' ? (
             <>
-              <fieldset className="field auth-methods">
-                <legend>Choose authentication method</legend>
+              <fieldset className="field auth-methods" aria-label="Choose authentication method">
+                {isMobile ? null : <legend>Choose authentication method</legend>}
                 {METHODS.map((choice) => (
                   <label key={choice.value} className="auth-method">
                     <input type="radio" value={choice.value} {...register('method')} />
@@ -192,7 +205,11 @@ export function SignInPage() {
                 ))}
                 <FieldError message={errors.method?.message} />
               </fieldset>
-              <StepActions back={<BackButton onClick={() => goTo('password')} />} submit="Continue" disabled={!method} />
+              <StepActions
+                back={isMobile ? null : <BackButton onClick={() => goTo('password')} />}
+                submit="Continue"
+                disabled={!method}
+              />
             </>
           ) : null}
 
@@ -239,7 +256,11 @@ export function SignInPage() {
                   />
                 )}
               />
-              <StepActions back={<BackButton onClick={() => goTo('method')} />} submit="Sign in" disabled={isBusy} />
+              <StepActions
+                back={isMobile ? null : <BackButton onClick={() => goTo('method')} />}
+                submit="Sign in"
+                disabled={isBusy}
+              />
             </>
           ) : null}
         </form>

@@ -16,6 +16,7 @@ import { isMobile } from '../core/device';
 import { AuthWrapper } from '../core/layout/AuthWrapper';
 import { trimStrings } from '../core/text';
 import { SeedField } from '../kit/SeedField';
+import { AuthHeader } from './AuthHeader';
 import { AuthLegalLinks, AuthSpecification, PRIVACY_URL, TERMS_URL } from './AuthSpecification';
 import { BackButton, FieldError, StepActions, submitOnEnter } from './formParts';
 import { NewPasswordFields } from './NewPasswordFields';
@@ -24,12 +25,14 @@ import {
   INCORRECT_PHRASE_TEXT,
   REGISTER_ERROR_RESPONSE,
   RegisterValidationSchema,
+  SIGN_UP_HEADER_TITLE,
   SIGN_UP_MOBILE_SPECIFICATION_DESCRIPTION,
   SIGN_UP_MOBILE_SPECIFICATION_TITLE,
   SIGN_UP_PROGRESS,
   SIGN_UP_SPECIFICATION_DESCRIPTION,
   SIGN_UP_SPECIFICATION_TITLE,
   isNetworkFailure,
+  previousPlace,
   registerFailure,
   registerName,
   type PhraseView,
@@ -273,9 +276,17 @@ export function SignUpPage() {
   }, []);
 
   const { title, description } = specificationOf(step, phraseView);
+  const previous = previousPlace(step, phraseView);
+  const goBack = previous
+    ? () => {
+        if (previous.view) showPanel(previous.view);
+        goTo(previous.step);
+      }
+    : undefined;
+  const mobileHeader = isMobile ? <AuthHeader title={SIGN_UP_HEADER_TITLE[step]} onBack={goBack} /> : undefined;
 
   return (
-    <AuthWrapper isShowHeader progress={SIGN_UP_PROGRESS[step]} progressClassName="sign-up-progress">
+    <AuthWrapper isShowHeader header={mobileHeader} progress={SIGN_UP_PROGRESS[step]} progressClassName="sign-up-progress">
       <title>Create a Secure Email Account | Sign Up Free with Velmor Mail</title>
       <meta
         name="description"

@@ -90,3 +90,12 @@ export function signInFailure(error: unknown): SignInFailure {
       return { field: 'password', message: answerMessage(error) ?? text ?? '' };
   }
 }
+
+/** Where the mobile header's back arrow leads from each step; none at the first. */
+export const PREVIOUS_STEP: Record<LoginStep, LoginStep | null> = {
+  email: null,
+  password: 'email',
+  method: 'password',
+  code: 'method',
+  phrase: 'method',
+};

@@ -51,6 +51,22 @@ export const SIGN_UP_HEADER_TITLE: Record<RegisterStep, string> = {
   phrase: 'Seed Phrase',
 };
 
+/** Where the mobile header's back arrow leads: a step, a panel of the phrase step, or nowhere on the first step. */
+export function previousPlace(step: RegisterForm['step'], view: PhraseView): { step: RegisterForm['step']; view?: PhraseView } | null {
+  switch (step) {
+    case 'name':
+      return null;
+    case 'email':
+      return { step: 'name' };
+    case 'password':
+      return { step: 'email' };
+    case 'phrase':
+      if (view === 'edit') return { step: 'phrase', view: 'view' };
+      if (view === 'view') return { step: 'phrase', view: 'cards' };
+      return { step: 'password' };
+  }
+}
+
 export const SIGN_UP_PROGRESS: Record<RegisterStep, number> = {
   name: 20,
   email: 40,

@@ -11,6 +11,8 @@ export interface AuthWrapperProps {
   isShowSignUp?: boolean;
   isShowDocs?: boolean;
   isShowHeader?: boolean;
+  /** Replaces the default header (the mobile layout's header with its back arrow). */
+  header?: ReactNode;
   classNameContent?: string;
   progressClassName?: string;
   progress?: number;
@@ -23,6 +25,7 @@ export function AuthWrapper({
   isShowSignUp,
   isShowDocs,
   isShowHeader,
+  header,
   classNameContent,
   progressClassName,
   progress,
@@ -40,7 +43,7 @@ export function AuthWrapper({
 
   return (
     <div className="auth-wrapper" style={{ height }}>
-      {isShowHeader ? (
+      {header ?? (isShowHeader ? (
         <header className="auth-header">
           <a href={LANDING_URL} target="_blank" rel="noreferrer" className="auth-brand">
             <Logo />
@@ -52,14 +55,15 @@ export function AuthWrapper({
             </Link>
           ) : null}
         </header>
-      ) : null}
+      ) : null)}
       {progress !== undefined ? (
         <div className={['auth-progress', progressClassName].filter(Boolean).join(' ')}>
           <div className="auth-progress-bar" style={{ width: `${progress}%` }} />
         </div>
       ) : null}
       <div className={['auth-content', classNameContent].filter(Boolean).join(' ')}>
-        {hide ? null : <Logo size={40} />}
+        {/* a replacing header carries the logo already */}
+        {hide || header ? null : <Logo size={40} />}
         {children}
       </div>
       {isShowDocs ? (

@@ -1,5 +1,9 @@
 import { useMemo, useRef, useState } from 'react';
+import { isMobile } from '../core/device';
 import { applySeedSuggestion, cleanSeedInput, seedSuggestions } from './seedInput';
+
+/** Twelve words of the English list, shown as the example on phones. */
+const SAMPLE_PHRASE = 'orbit canyon velvet harbor maple tunnel silent breeze copper garden puzzle ranch';
 
 export interface SeedFieldProps {
   id: string;
@@ -41,7 +45,7 @@ export function SeedField({ id, label, rows, onChange, error, defaultValue = '',
         name={id}
         rows={rows}
         value={text}
-        placeholder="Start typing..."
+        placeholder={isMobile ? SAMPLE_PHRASE : 'Start typing...'}
         autoFocus={autoFocus}
         spellCheck={false}
         autoCapitalize="none"

@@ -31,4 +31,21 @@ describe('Sheet', () => {
     // rendered into the body, out of any ancestor's stacking context
     expect(dialog.parentElement!.parentElement).toBe(document.body);
   });
+
+  it('Escape closes only the sheet opened last', () => {
+    const outer = vi.fn();
+    const inner = vi.fn();
+    render(
+      <>
+        <Sheet title="Delete folder" onClose={outer}>
+          <p>Choose what to do with emails inside</p>
+        </Sheet>
+        <Sheet title="Move to folder" level={24} onClose={inner}>
+          <p>Inbox</p>
+        </Sheet>
+      </>,
+    );
+    fireEvent.keyDown(document, { key: 'Escape' });
+    expect([outer.mock.calls.length, inner.mock.calls.length]).toEqual([0, 1]);
+  });
 });

@@ -5,6 +5,8 @@ import { createPortal } from 'react-dom';
 export const SHEET_LEVEL = 20;
 /** A drag of the handle further down than this closes the sheet. */
 const DRAG_CLOSE_PX = 80;
+/** Open sheets in the order they opened: Escape closes only the last one. */
+const openSheets: object[] = [];
 
 export interface SheetProps {
   /** Accessible name; shown as the heading unless `hideTitle`. */
@@ -26,11 +28,16 @@ export function Sheet({ title, hideTitle, description, onClose, level = SHEET_LE
   latestClose.current = onClose;
 
   useEffect(() => {
+    const token = {};
+    openSheets.push(token);
     const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') latestClose.current();
+      if (event.key === 'Escape' && openSheets[openSheets.length - 1] === token) latestClose.current();
     };
     document.addEventListener('keydown', onKey);
-    return () => document.removeEventListener('keydown', onKey);
+    return () => {
+      document.removeEventListener('keydown', onKey);
+      openSheets.splice(openSheets.indexOf(token), 1);
+    };
   }, []);
 
   const moveBy = (offset: number) => {

@@ -67,6 +67,15 @@ export default defineConfig(({ mode }) => {
       outDir: 'dist',
       emptyOutDir: true,
       assetsInlineLimit: 0,
+      // The page links one style sheet: the CSS of every chunk, lazy ones included, goes into it, so
+      // no sheet is added at runtime.
+      cssCodeSplit: false,
+      rolldownOptions: {
+        output: {
+          assetFileNames: (asset) =>
+            asset.names.some((name) => name.endsWith('.css')) ? 'assets/index-[hash][extname]' : 'assets/[name]-[hash][extname]',
+        },
+      },
     },
     server: { port: 3000, strictPort: true },
     test: {

@@ -12,18 +12,20 @@ import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 import { build, runnerImport } from 'vite';
+import { readOptions } from '../support/options.mjs';
 import { startServer } from '../support/server.mjs';
 
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const at = args.indexOf(name);
-  return at >= 0 ? args[at + 1] : fallback;
-};
 const repo = fileURLToPath(new URL('../..', import.meta.url));
-const givenDist = option('--dist', undefined);
-const keptDir = option('--out', undefined);
-const serverBinary = option('--server', process.env.VELMOR_SERVER_BINARY || join(repo, 'build/server/velmor-server'));
-const asJson = args.includes('--json');
+const options = readOptions('usage: node bench/bundle/run.mjs [--dist DIR | --out DIR] [--server PATH] [--json]', {
+  dist: null,
+  out: null,
+  server: process.env.VELMOR_SERVER_BINARY || join(repo, 'build/server/velmor-server'),
+  json: false,
+});
+const givenDist = options.dist;
+const keptDir = options.out;
+const serverBinary = options.server;
+const asJson = options.json;
 
 // Code that must load only when used: the modules that make each part, and text found in its built
 // chunks when module names are not known.

@@ -6,19 +6,20 @@ import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { readOptions } from '../support/options.mjs';
 import { startServer } from '../support/server.mjs';
 
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const at = args.indexOf(name);
-  return at >= 0 ? args[at + 1] : fallback;
-};
 const repo = fileURLToPath(new URL('../..', import.meta.url));
-const dist = option('--dist', process.env.VELMOR_CLIENT_DIST || join(repo, 'client/dist'));
-const serverBinary = option('--server', process.env.VELMOR_SERVER_BINARY || join(repo, 'build/server/velmor-server'));
-const rows = Number(option('--rows', '1000'));
-const runs = Number(option('--runs', '7'));
-const asJson = args.includes('--json');
+const options = readOptions('usage: node bench/client-list/run.mjs [--dist DIR] [--server PATH] [--rows N] [--runs N] [--json]', {
+  dist: process.env.VELMOR_CLIENT_DIST || join(repo, 'client/dist'),
+  server: process.env.VELMOR_SERVER_BINARY || join(repo, 'build/server/velmor-server'),
+  rows: 1000,
+  runs: 7,
+  json: false,
+});
+const { dist, rows, runs } = options;
+const serverBinary = options.server;
+const asJson = options.json;
 
 async function call(base, method, path, { token, body } = {}) {
   const response = await fetch(`${base}/v1${path}`, {

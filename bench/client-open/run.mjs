@@ -7,19 +7,20 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { runnerImport } from 'vite';
+import { readOptions } from '../support/options.mjs';
 import { startServer } from '../support/server.mjs';
 
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const at = args.indexOf(name);
-  return at >= 0 ? args[at + 1] : fallback;
-};
 const repo = fileURLToPath(new URL('../..', import.meta.url));
-const dist = option('--dist', process.env.VELMOR_CLIENT_DIST || join(repo, 'client/dist'));
-const serverBinary = option('--server', process.env.VELMOR_SERVER_BINARY || join(repo, 'build/server/velmor-server'));
-const runs = Number(option('--runs', '7'));
-const bodyBytes = Number(option('--body-bytes', '20000'));
-const asJson = args.includes('--json');
+const options = readOptions('usage: node bench/client-open/run.mjs [--dist DIR] [--server PATH] [--runs N] [--body-bytes N] [--json]', {
+  dist: process.env.VELMOR_CLIENT_DIST || join(repo, 'client/dist'),
+  server: process.env.VELMOR_SERVER_BINARY || join(repo, 'build/server/velmor-server'),
+  runs: 7,
+  bodyBytes: 20000,
+  json: false,
+});
+const { dist, runs, bodyBytes } = options;
+const serverBinary = options.server;
+const asJson = options.json;
 
 /** The journeys' account and crypto helpers (TypeScript), loaded through vite. */
 async function helpers() {

@@ -10,18 +10,19 @@ import { extname, join, normalize } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { build } from 'vite';
+import { readOptions } from '../support/options.mjs';
 
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const at = args.indexOf(name);
-  return at >= 0 ? args[at + 1] : fallback;
-};
 const here = fileURLToPath(new URL('.', import.meta.url));
 const repo = join(here, '../..');
-const runs = Number(option('--runs', '200'));
-const bodyBytes = Number(option('--body-bytes', '20000'));
-const nativePath = option('--native', process.env.VELMOR_CRYPTO_BENCH || join(repo, 'build/bench/crypto/velmor-crypto-bench'));
-const asJson = args.includes('--json');
+const options = readOptions('usage: node bench/crypto-browser/run.mjs [--runs N] [--body-bytes N] [--native PATH] [--json]', {
+  runs: 200,
+  bodyBytes: 20000,
+  native: process.env.VELMOR_CRYPTO_BENCH || join(repo, 'build/bench/crypto/velmor-crypto-bench'),
+  json: false,
+});
+const { runs, bodyBytes } = options;
+const nativePath = options.native;
+const asJson = options.json;
 
 const STEPS = ['phraseKey', 'phraseDecryption', 'seed', 'derivation', 'eciesUnwrap', 'bodyDecryption', 'openChain', 'sendChain'];
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };

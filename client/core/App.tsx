@@ -1,8 +1,52 @@
+import { Component, lazy, Suspense, useState, type ReactNode } from 'react';
 import { Provider as StoreProvider } from 'react-redux';
 import { AppRouter } from './AppRouter';
-import { UiProvider } from './layout/UiProvider';
+import { LoadFailed } from './RouteFallbacks';
 import type { AppStore } from './store/store';
+import { useAppSelector } from './store/store';
 import { ToastProvider } from './ToastProvider';
+
+const UiProvider = lazy(async () => ({ default: (await import('./layout/UiProvider')).UiProvider }));
+
+/** Shows the reload prompt over the page when the dialogs' code could not be fetched. */
+class DialogsBoundary extends Component<{ children: ReactNode }, { failed: boolean }> {
+  state = { failed: false };
+
+  static getDerivedStateFromError() {
+    return { failed: true };
+  }
+
+  componentDidCatch(error: unknown) {
+    console.error(error);
+  }
+
+  render() {
+    return this.state.failed ? <LoadFailed overlay /> : this.props.children;
+  }
+}
+
+/**
+ * The global dialogs' code is fetched once it can be needed: on entering the signed-in area or when
+ * a signed-out page opens one of them. From then on they stay mounted.
+ */
+function GlobalDialogs() {
+  const wanted = useAppSelector(
+    (state) =>
+      Boolean(state.user.token) ||
+      Object.values(state.ui.modals).some((entry) => entry.isOpen) ||
+      state.ui.notifications.expiredAddress.isOpen,
+  );
+  const [mounted, setMounted] = useState(wanted);
+  if (wanted && !mounted) setMounted(true);
+  if (!mounted) return null;
+  return (
+    <DialogsBoundary>
+      <Suspense fallback={null}>
+        <UiProvider />
+      </Suspense>
+    </DialogsBoundary>
+  );
+}
 
 /**
  * The provider stack. Pages declare their own title and meta tags, which React hoists into the
@@ -12,7 +56,7 @@ export function App({ store }: { store: AppStore }) {
   return (
     <StoreProvider store={store}>
       <AppRouter />
-      <UiProvider />
+      <GlobalDialogs />
       <ToastProvider />
     </StoreProvider>
   );

@@ -1,11 +1,12 @@
 import { describe, expect, it } from 'vitest';
-import type { Page, Request } from 'playwright-core';
+import type { Request } from 'playwright-core';
 import { getAliasDerivePath } from '../../client/crypto/phrase';
 import { decryptSeedPhrase } from '../../client/crypto/phraseKey';
 import { generateWallet } from '../../client/crypto/wallet';
 import { api, createAccount, storeSession, type Account } from './support/account';
 import { collectPageErrors, saveScreenshot } from './support/browser';
 import { useServiceAndBrowser } from './support/journey';
+import { openSettings, signedInPage } from './support/ui';
 
 const journey = useServiceAndBrowser();
 const SOON = { timeout: 10_000 };
@@ -19,19 +20,6 @@ interface ApiAddress {
   main: boolean;
 }
 
-async function signedIn(account: Account): Promise<Page> {
-  const page = await (await journey.browser.newContext()).newPage();
-  await storeSession(page, journey.server.url, account);
-  await page.goto(`${journey.server.url}/app/mailbox/inbox`);
-  return page;
-}
-
-async function openAliases(page: Page) {
-  await page.getByRole('button', { name: 'Profile menu' }).click();
-  await page.getByRole('dialog', { name: 'Profile menu' }).getByRole('button', { name: 'Settings' }).click();
-  await page.getByRole('navigation', { name: 'Settings sections' }).getByRole('button', { name: 'Addresses & Aliases' }).click();
-}
-
 async function addressesOf(account: Account): Promise<ApiAddress[]> {
   return (await api<{ results: ApiAddress[] }>(journey.server.url, 'GET', '/addresses', { token: account.accessToken })).data.results;
 }
@@ -39,14 +27,14 @@ async function addressesOf(account: Account): Promise<ApiAddress[]> {
 describe('aliases', () => {
   it('creates an alias after the password step, with its key at the clock index, then edits and switches it off', async () => {
     const account = await createAccount(journey.server.url);
-    const page = await signedIn(account);
+    const page = await signedInPage(journey, account);
     const errors = collectPageErrors(page);
     const creations: Request[] = [];
     page.on('request', (request) => {
       if (request.method() === 'POST' && request.url().endsWith('/v1/addresses')) creations.push(request);
     });
 
-    await openAliases(page);
+    await openSettings(page, 'Addresses & Aliases');
     await page.getByText('You don’t have any alias yet. Create first one.').waitFor(SOON);
     await page.getByRole('button', { name: 'Create alias' }).click();
     expect(await page.getByRole('dialog', { name: 'Settings' }).count()).toBe(0);
@@ -94,7 +82,7 @@ describe('aliases', () => {
     expect(published.data.publicKey).toBe((await generateWallet(phrase)).publicKey);
 
     // secure mode holds on: a second creation starts at the alias step, the name check sees the taken name
-    await openAliases(page);
+    await openSettings(page, 'Addresses & Aliases');
     await page.getByRole('list', { name: 'Aliases' }).getByText('Work box').waitFor(SOON);
     await page.getByRole('button', { name: 'Create alias' }).click();
     await expect.poll(() => create.getByText('1/10 used').count(), SOON).toBe(1);
@@ -105,7 +93,7 @@ describe('aliases', () => {
     expect(await create.count()).toBe(0);
 
     // rename with a note, then switch off
-    await openAliases(page);
+    await openSettings(page, 'Addresses & Aliases');
     await page.getByRole('list', { name: 'Aliases' }).getByRole('button', { name: /Work box/ }).click();
     await page.getByRole('heading', { name: 'Manage alias' }).waitFor(SOON);
     expect(await page.getByLabel('Alias email address').inputValue()).toBe(wanted);
@@ -147,12 +135,12 @@ describe('aliases', () => {
       });
       expect(status).toBe(200);
     }
-    const page = await signedIn(account);
+    const page = await signedInPage(journey, account);
     const creations: Request[] = [];
     page.on('request', (request) => {
       if (request.method() === 'POST' && request.url().endsWith('/v1/addresses')) creations.push(request);
     });
-    await openAliases(page);
+    await openSettings(page, 'Addresses & Aliases');
     await page.getByRole('list', { name: 'Aliases' }).getByText('Alias 10').waitFor(SOON);
     await page.getByRole('button', { name: 'Create alias' }).click();
     const verify = page.getByRole('dialog', { name: 'Verify with password' });

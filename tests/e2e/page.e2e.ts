@@ -1,8 +1,24 @@
 import { describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { createAccount, storeSession } from './support/account';
 import { collectPageErrors, saveScreenshot } from './support/browser';
 import { useServiceAndBrowser } from './support/journey';
 
 const journey = useServiceAndBrowser();
+const SOON = { timeout: 15_000 };
+
+/** A signed-in page on a fresh account, before the client has started. */
+async function pageWithSession(): Promise<Page> {
+  const page = await journey.browser.newPage({ viewport: { width: 1280, height: 800 } });
+  await storeSession(page, journey.server.url, await createAccount(journey.server.url));
+  return page;
+}
+
+const styleSheets = (page: Page) =>
+  page.evaluate(() => ({
+    links: [...document.querySelectorAll('link[rel="stylesheet"]')].map((link) => link.getAttribute('href')),
+    loaded: [...document.styleSheets].map((sheet) => sheet.href).filter(Boolean),
+  }));
 
 describe('the page document', () => {
   it('carries the head the client and the desktop host rely on', async () => {
@@ -75,3 +91,42 @@ describe('the page document', () => {
     await page.close();
   });
 });
+
+describe('code fetched on demand', () => {
+  it('keeps the one style sheet when the mailbox and the composer load their code', async () => {
+    const page = await pageWithSession();
+    await page.goto(`${journey.server.url}/app/auth/sign-in`);
+    await page.locator('.sidebar-compose').waitFor(SOON);
+    const inMailbox = await styleSheets(page);
+    expect(inMailbox.links).toHaveLength(1);
+    expect(inMailbox.loaded).toEqual([expect.stringMatching(/\/assets\/index-[\w-]+\.css$/)]);
+    await page.locator('.sidebar-compose').click();
+    await page.locator('.jodit-wysiwyg').waitFor(SOON);
+    // The editor's own styles come from that sheet, not from one added on the way.
+    expect(await styleSheets(page)).toEqual(inMailbox);
+    expect(await page.locator('.jodit-wysiwyg').evaluate((body) => getComputedStyle(body).position)).toBe('relative');
+    await page.close();
+  });
+
+  it('offers a reload when the code of a page cannot be fetched, and the reload recovers', async () => {
+    const page = await pageWithSession();
+    const pageDocument = await (await fetch(`${journey.server.url}/app`)).text();
+    const listed = new Set([...pageDocument.matchAll(/(?:src|href)="([^"]+\.js)"/g)].map((match) => match[1]));
+    // Only the scripts the page document names arrive; every chunk fetched later fails.
+    await page.route('**/assets/*.js', (route) =>
+      listed.has(new URL(route.request().url()).pathname) ? route.continue() : route.abort('connectionfailed'),
+    );
+    await page.goto(`${journey.server.url}/app/mailbox/inbox`);
+    const prompt = page.getByRole('alert').filter({ hasText: 'This page could not be loaded' });
+    await expect.poll(() => prompt.count(), SOON).toBeGreaterThan(0);
+    await expect.poll(() => page.getByRole('link', { name: 'Inbox' }).count()).toBe(0);
+    await saveScreenshot(page, 'client-page-load-failed');
+
+    await page.unrouteAll();
+    await page.getByRole('button', { name: 'Reload' }).last().click();
+    await page.getByRole('link', { name: 'Inbox' }).waitFor(SOON);
+    await expect.poll(() => prompt.count()).toBe(0);
+    await page.close();
+  });
+});
+

@@ -3,7 +3,6 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'n
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { describe, expect, it } from 'vitest';
-import type { Page } from 'playwright-core';
 import { createAccount } from './support/account';
 import { useServiceAndBrowser } from './support/journey';
 import { arrived, bodyTexts, htmlOf, openMailPage } from './support/mail';
@@ -15,6 +14,7 @@ import {
   SENT,
   SOON,
 } from './support/protectedMail';
+import { fillPasswordDialog } from './support/ui';
 
 const journey = useServiceAndBrowser();
 const url = () => journey.server.url;
@@ -22,15 +22,6 @@ const url = () => journey.server.url;
 // 100 characters from several scripts: longer than 32 bytes in UTF-8, so the key is the long form.
 const MIXED_PASSWORD = 'Пароль密码كلمةパスワードΚωδικός비밀번호पासवर्ड'.repeat(4).slice(0, 100);
 const WRONG_PASSWORD_TEXT = 'The password is incorrect. Please try again.';
-
-async function fillPasswordDialog(page: Page, name: string, password: string, hint: string) {
-  const dialog = page.getByRole('dialog', { name });
-  await dialog.waitFor(SOON);
-  await dialog.getByPlaceholder('Enter password', { exact: true }).fill(password);
-  await dialog.getByPlaceholder('Enter password hint').fill(hint);
-  await dialog.getByRole('button', { name: 'Send', exact: true }).click();
-  return dialog;
-}
 
 describe('a message encrypted by password', () => {
   it('composed in the composer, is unlocked by a local recipient and answered from the link by an outside one', async () => {

@@ -6,6 +6,7 @@ import { generatePhrase } from '../../client/crypto/phrase';
 import { api, createAccount, storeSession, type Account } from './support/account';
 import { collectPageErrors, saveScreenshot } from './support/browser';
 import { useServiceAndBrowser } from './support/journey';
+import { enterPhraseAndPassword, submit } from './support/ui';
 
 const journey = useServiceAndBrowser();
 const SOON = { timeout: 10_000 };
@@ -25,14 +26,6 @@ async function openRecovery(page: Page, username: string) {
   await page.goto(`${journey.server.url}/app/auth/recovery?${new URLSearchParams({ username })}`);
 }
 
-async function enterPhraseAndPassword(page: Page, phrase: string, password = NEW_PASSWORD) {
-  await page.getByLabel('Your Seed Phrase').fill(phrase);
-  await page.getByRole('button', { name: 'Submit' }).click();
-  await page.getByLabel('Password', { exact: true }).fill(password);
-  await page.getByLabel('Confirm').fill(password);
-  await page.getByRole('button', { name: 'Set password' }).click();
-}
-
 describe('recovery page', () => {
   it('is reached from sign-in, sets a new password with the phrase, and only the new password signs in', async () => {
     const account = await createAccount(journey.server.url);
@@ -47,7 +40,7 @@ describe('recovery page', () => {
 
     await page.goto(`${journey.server.url}/app/auth/sign-in`);
     await page.getByLabel('Email address').fill(account.username);
-    await page.getByRole('button', { name: 'Submit' }).click();
+    await submit(page);
     await page.getByRole('link', { name: 'Forgot password?' }).click();
     await expect.poll(() => pathOf(page), SOON).toBe('/auth/recovery');
     expect(await page.getByRole('heading', { name: 'Account Recovery' }).count()).toBe(1);
@@ -64,7 +57,7 @@ describe('recovery page', () => {
     await page.getByRole('button', { name: 'Sign in now!' }).click();
     await expect.poll(() => pathOf(page), SOON).toBe('/auth/sign-in');
     expect(await page.getByLabel('Email address').inputValue()).toBe(account.username);
-    await page.getByRole('button', { name: 'Submit' }).click();
+    await submit(page);
     await page.getByLabel('Your password').fill(NEW_PASSWORD);
     await page.getByRole('button', { name: 'Sign In', exact: true }).click();
     await expect.poll(() => pathOf(page).startsWith('/mailbox/'), SOON).toBe(true);
@@ -76,7 +69,7 @@ describe('recovery page', () => {
     const account = await createAccount(journey.server.url);
     const page = await journey.browser.newPage();
     await openRecovery(page, account.username);
-    await enterPhraseAndPassword(page, generatePhrase());
+    await enterPhraseAndPassword(page, generatePhrase(), NEW_PASSWORD);
     await expect.poll(() => page.getByText('The Seed Phrase is invalid. Please try again').count(), SOON).toBe(1);
     expect(await page.getByLabel('Your Seed Phrase').count()).toBe(1);
     expect(await signInStatus(account, account.password)).toBe(200);
@@ -86,7 +79,7 @@ describe('recovery page', () => {
   it('sends an unknown name back to sign-in with "Incorrect username"', async () => {
     const page = await journey.browser.newPage();
     await openRecovery(page, 'nobody.here');
-    await enterPhraseAndPassword(page, generatePhrase());
+    await enterPhraseAndPassword(page, generatePhrase(), NEW_PASSWORD);
     await expect.poll(() => page.getByText('Incorrect username').count(), SOON).toBe(1);
     expect(pathOf(page)).toBe('/auth/sign-in');
     expect(await page.getByLabel('Email address').inputValue()).toBe('nobody.here');
@@ -102,10 +95,10 @@ describe('recovery page', () => {
     await openRecovery(page, 'someone');
     // Known words, wrong checksum.
     await page.getByLabel('Your Seed Phrase').fill('legal winner thank year wave sausage worth useful legal winner thank thank');
-    await page.getByRole('button', { name: 'Submit' }).click();
+    await submit(page);
     await expect.poll(() => page.getByText('The Seed Phrase is invalid. Please try again').count(), SOON).toBe(1);
     await page.getByLabel('Your Seed Phrase').fill(generatePhrase());
-    await page.getByRole('button', { name: 'Submit' }).click();
+    await submit(page);
 
     for (const [password, confirm, message] of [
       ['x'.repeat(300), 'x'.repeat(300), 'Please add at least one number'],

@@ -3,6 +3,7 @@ import type { Page } from 'playwright-core';
 import { createAccount } from './support/account';
 import { useServiceAndBrowser } from './support/journey';
 import { mailboxByPath, openMailPage, rowSubjects, seedMail, type SentRequest } from './support/mail';
+import { typeSearch } from './support/ui';
 
 const journey = useServiceAndBrowser();
 
@@ -14,12 +15,6 @@ const searches = (requests: SentRequest[]) =>
 const suggestions = (page: Page) => page.getByRole('list', { name: 'Search suggestions' }).getByRole('listitem');
 
 const history = (page: Page) => page.evaluate(() => JSON.parse(localStorage.getItem('velmor-history-suggestions') ?? 'null'));
-
-async function typeSearch(page: Page, text: string) {
-  const input = page.getByRole('searchbox', { name: 'Search' });
-  await input.fill('');
-  await input.pressSequentially(text, { delay: 60 });
-}
 
 describe('search', () => {
   it('searches as one types, suggests seven, shows all results and remembers what was searched', async () => {

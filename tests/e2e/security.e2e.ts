@@ -1,9 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import type { Page, Request } from 'playwright-core';
-import { api, createAccount, storeSession, type Account } from './support/account';
+import { api, createAccount, type Account } from './support/account';
 import { collectPageErrors, saveScreenshot } from './support/browser';
 import { useServiceAndBrowser } from './support/journey';
 import { totp } from './support/totp';
+import { logOut, openSettings, signedInPage, signInWithPassword } from './support/ui';
 
 const journey = useServiceAndBrowser();
 const SOON = { timeout: 10_000 };
@@ -21,19 +22,6 @@ async function profileOf(account: Account) {
   return data;
 }
 
-async function signedIn(account: Account): Promise<Page> {
-  const page = await (await journey.browser.newContext()).newPage();
-  await storeSession(page, journey.server.url, account);
-  await page.goto(`${journey.server.url}/app/mailbox/inbox`);
-  return page;
-}
-
-async function openSecurity(page: Page) {
-  await page.getByRole('button', { name: 'Profile menu' }).click();
-  await page.getByRole('dialog', { name: 'Profile menu' }).getByRole('button', { name: 'Settings' }).click();
-  await page.getByRole('navigation', { name: 'Settings sections' }).getByRole('button', { name: 'Security' }).click();
-}
-
 const twoFactorSwitch = (page: Page) => page.getByRole('switch', { name: 'Two-Factor Authentication' });
 const isOn = (page: Page) => twoFactorSwitch(page).getAttribute('aria-checked');
 const verifyDialog = (page: Page) => page.getByRole('dialog', { name: 'Verify your identity' });
@@ -46,14 +34,14 @@ async function verifyWith(page: Page, password: string) {
 describe('two-factor authentication on the Security page', () => {
   it('asks for the password, sets up with the QR code and the code, names the app, then sign-in needs the code', async () => {
     const account = await createAccount(journey.server.url);
-    const page = await signedIn(account);
+    const page = await signedInPage(journey, account);
     const errors = collectPageErrors(page);
     let setup: { qrcode: string; secret: string } | undefined;
     page.on('response', async (response) => {
       if (response.request().method() === 'POST' && response.url().endsWith('/v1/auth/2fa/totp')) setup = await response.json();
     });
 
-    await openSecurity(page);
+    await openSettings(page, 'Security');
     await expect.poll(() => isOn(page), SOON).toBe('false');
     await twoFactorSwitch(page).click();
     await expect.poll(() => verifyDialog(page).getByText('To change verification method, you need to verify your access to the account.').count(), SOON).toBe(1);
@@ -112,15 +100,10 @@ describe('two-factor authentication on the Security page', () => {
     // Out through the profile menu and back in: the service now wants the code.
     await page.keyboard.press('Escape');
     await page.mouse.click(5, 5);
-    await page.getByRole('button', { name: 'Profile menu' }).click();
-    await page.getByRole('dialog', { name: 'Profile menu' }).getByRole('button', { name: 'Logout' }).click();
-    await expect.poll(() => new URL(page.url()).pathname, SOON).toBe('/auth/sign-in');
+    await logOut(page);
     expect(await page.evaluate(() => localStorage.getItem('velmor-token'))).toBeNull();
 
-    await page.getByLabel('Email address').fill(account.username);
-    await page.getByRole('button', { name: 'Submit' }).click();
-    await page.getByLabel('Your password').fill(account.password);
-    await page.getByRole('button', { name: 'Sign In', exact: true }).click();
+    await signInWithPassword(page, account.username, account.password);
     await expect.poll(() => page.getByText('Code from Authenticator').count(), SOON).toBe(1);
     await page.getByRole('button', { name: 'Continue' }).click();
     // enabling spent the current step
@@ -135,13 +118,13 @@ describe('two-factor authentication on the Security page', () => {
     const account = await createAccount(journey.server.url);
     const started = await api<{ secret: string }>(journey.server.url, 'POST', '/auth/2fa/totp', { token: account.accessToken });
     await api(journey.server.url, 'PUT', '/auth/2fa/totp', { token: account.accessToken, body: { token: totp(started.data.secret) } });
-    const page = await signedIn(account);
+    const page = await signedInPage(journey, account);
     const switchOffs: Request[] = [];
     page.on('request', (request) => {
       if (request.method() === 'DELETE' && request.url().endsWith('/v1/auth/2fa/totp')) switchOffs.push(request);
     });
 
-    await openSecurity(page);
+    await openSettings(page, 'Security');
     await expect.poll(() => isOn(page), SOON).toBe('true');
     // "Forgot password?" trades the dialog for the recovery dialog and changes nothing.
     await twoFactorSwitch(page).click();
@@ -175,7 +158,7 @@ describe('two-factor authentication on the Security page', () => {
 describe('profile menu and settings dialog', () => {
   it('copies the address, opens the settings at the account section, and closes on Back or a press outside', async () => {
     const account = await createAccount(journey.server.url);
-    const page = await signedIn(account);
+    const page = await signedInPage(journey, account);
     await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
     const inboxPath = () => new URL(page.url()).pathname;
 

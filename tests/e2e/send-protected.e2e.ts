@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { Locator, Page } from 'playwright-core';
+import type { Locator } from 'playwright-core';
 import { decryptSeedPhrase } from '../../client/crypto/phraseKey';
 import { generateWallet } from '../../client/crypto/wallet';
 import { api, createAccount, type Account } from './support/account';
@@ -7,6 +7,7 @@ import { saveScreenshot } from './support/browser';
 import { useServiceAndBrowser } from './support/journey';
 import { arrived, bodyTexts, htmlOf, openMailPage, type FullMessage, type MailPage } from './support/mail';
 import { SENT, SOON, chooseProtection, composeTo, protectionTrigger } from './support/protectedMail';
+import { unlockSecureMode } from './support/ui';
 
 const journey = useServiceAndBrowser();
 // Each reader page derives the account's keys again.
@@ -18,17 +19,10 @@ const submits = (mail: MailPage) => mail.requests.filter((request) => request.me
 
 const markedChips = (form: Locator) => form.locator('.composer-chip-error').evaluateAll((chips) => chips.map((chip) => chip.getAttribute('title')));
 
-async function enterPassword(page: Page, password: string) {
-  const prompt = page.getByRole('dialog', { name: 'Enter your password' });
-  await prompt.waitFor(SOON);
-  await prompt.getByLabel('Account password').fill(password);
-  await prompt.getByRole('button', { name: 'Verify' }).click();
-}
-
 /** Opens the message in a fresh page, unlocks secure mode and gives the decrypted body text. */
 async function readInReader(account: Account, message: FullMessage): Promise<string> {
   const mail = await openMailPage(journey, account, `/app/mailbox/${message.mailbox}/message/${message.id}`);
-  await enterPassword(mail.page, account.password);
+  await unlockSecureMode(mail.page, account.password);
   const body = async () => (await bodyTexts(mail.page)).join('|');
   await expect.poll(body, SENT).not.toBe('');
   const text = await body();
@@ -49,7 +43,7 @@ describe('Velmor encryption', () => {
     await page.getByRole('tooltip').getByText('The most private and secure way to send emails.', { exact: false }).waitFor(SOON);
     await saveScreenshot(page, 'send-protected-menu');
     await menu.getByRole('button', { name: 'Velmor encryption' }).click();
-    await enterPassword(page, me.password);
+    await unlockSecureMode(page, me.password);
     await page.getByText('Secure mode is enabled').waitFor(SOON);
     await expect.poll(() => protectionTrigger(form).getAttribute('class'), SOON).toContain('composer-encryption-active');
     expect(await protectionTrigger(form).innerText()).toBe('Velmor encryption');
@@ -84,7 +78,7 @@ describe('Velmor encryption', () => {
     await form.locator('.composer-from-badge').click();
     await page.getByRole('listbox', { name: 'Senders' }).getByRole('option', { name: /Work box/ }).click();
     await chooseProtection(page, form, 'Velmor encryption');
-    await enterPassword(page, me.password);
+    await unlockSecureMode(page, me.password);
     await expect.poll(() => protectionTrigger(form).innerText(), SOON).toBe('Velmor encryption');
     await form.locator('button[title="Send message"]').click();
     await page.getByText('Message sent securely').waitFor(SENT);
@@ -110,7 +104,7 @@ describe('Velmor encryption', () => {
     await input.fill(`ghost${me.username}@velmor.test`);
     await input.press('Enter');
     await chooseProtection(page, form, 'Velmor encryption');
-    await enterPassword(page, me.password);
+    await unlockSecureMode(page, me.password);
     await expect.poll(() => protectionTrigger(form).innerText(), SOON).toBe('Velmor encryption');
     await form.locator('button[title="Send message"]').click();
     await page.getByText('Sending Failed. Recipients do not exist in Velmor Mail system.').waitFor(SENT);

@@ -6,6 +6,7 @@ import { api, createAccount, type Account } from './support/account';
 import { collectPageErrors, saveScreenshot } from './support/browser';
 import { useServiceAndBrowser } from './support/journey';
 import { totp } from './support/totp';
+import { logOut, signInWithPassword } from './support/ui';
 
 const journey = useServiceAndBrowser();
 const SOON = { timeout: 10_000 };
@@ -19,13 +20,6 @@ async function openSignIn(query = ''): Promise<{ context: BrowserContext; page: 
   });
   await page.goto(`${journey.server.url}/app/auth/sign-in${query}`);
   return { context, page, signIns };
-}
-
-async function enterPassword(page: Page, username: string, password: string) {
-  await page.getByLabel('Email address').fill(username);
-  await page.getByRole('button', { name: 'Submit' }).click();
-  await page.getByLabel('Your password').fill(password);
-  await page.getByRole('button', { name: 'Sign In', exact: true }).click();
 }
 
 /** The token the service gave the last sign-in. */
@@ -53,7 +47,7 @@ describe('password sign-in', () => {
     const account = await createAccount(journey.server.url);
     const { context, page, signIns } = await openSignIn();
     const errors = collectPageErrors(page);
-    await enterPassword(page, account.username.toUpperCase(), `  ${account.password} `);
+    await signInWithPassword(page, account.username.toUpperCase(), `  ${account.password} `);
     await expect.poll(() => inMailbox(page), SOON).toBe(true);
 
     const body = signIns[0].postDataJSON();
@@ -62,9 +56,7 @@ describe('password sign-in', () => {
     expect(await storedToken(page)).toBeTruthy();
 
     // Signing out ends the session at the service and returns to sign-in with nothing stored.
-    await page.getByRole('button', { name: 'Profile menu' }).click();
-    await page.getByRole('dialog', { name: 'Profile menu' }).getByRole('button', { name: 'Logout' }).click();
-    await expect.poll(() => new URL(page.url()).pathname, SOON).toBe('/auth/sign-in');
+    await logOut(page);
     expect(await storedToken(page)).toBeNull();
     expect((await api(journey.server.url, 'GET', '/users/profile', { token: (await signInToken(signIns)) })).status).toBe(401);
     expect(errors).toEqual([]);
@@ -78,7 +70,7 @@ describe('password sign-in', () => {
     const account = await createAccount(journey.server.url);
     const [username, password] = entered(account);
     const { context, page } = await openSignIn();
-    await enterPassword(page, username, password);
+    await signInWithPassword(page, username, password);
     await expect.poll(() => page.getByText('Incorrect password or username').count(), SOON).toBe(1);
     await saveScreenshot(page, 'sign-in-wrong-password');
     expect(await page.getByLabel('Your password').inputValue()).toBe(password);
@@ -99,7 +91,7 @@ describe('two-factor sign-in', () => {
     const account = await createAccount(journey.server.url);
     const secret = await withTwoFactor(account);
     const { context, page, signIns } = await openSignIn();
-    await enterPassword(page, account.username, account.password);
+    await signInWithPassword(page, account.username, account.password);
 
     await expect.poll(() => page.getByText('Code from Authenticator').count(), SOON).toBe(1);
     await page.getByRole('button', { name: 'Continue' }).click();
@@ -147,7 +139,7 @@ describe('two-factor sign-in', () => {
     const broken = PHRASE_WORDS.map((word) => [...words.slice(0, -1), word].join(' ')).find((p) => !isValidPhrase(p))!;
 
     const { context, page, signIns } = await openSignIn();
-    await enterPassword(page, account.username, account.password);
+    await signInWithPassword(page, account.username, account.password);
     await page.getByLabel('Seed phrase').check();
     await page.getByRole('button', { name: 'Continue' }).click();
 
@@ -173,7 +165,7 @@ describe('two-factor sign-in', () => {
     const account = await createAccount(journey.server.url);
     await withTwoFactor(account);
     const { context, page, signIns } = await openSignIn();
-    await enterPassword(page, account.username, account.password);
+    await signInWithPassword(page, account.username, account.password);
     await page.getByLabel('Seed phrase').check();
     await page.getByRole('button', { name: 'Continue' }).click();
     await page.getByLabel('Your Seed Phrase').fill(generatePhrase());

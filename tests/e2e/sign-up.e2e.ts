@@ -1,5 +1,4 @@
 import { randomBytes, randomUUID } from 'node:crypto';
-import { readFile } from 'node:fs/promises';
 import { describe, expect, it } from 'vitest';
 import type { BrowserContext, Page, Request } from 'playwright-core';
 import { hashSHA256 } from '../../client/crypto/hash';
@@ -9,16 +8,18 @@ import { generateWallet } from '../../client/crypto/wallet';
 import { createAccount } from './support/account';
 import { collectPageErrors, saveScreenshot } from './support/browser';
 import { useServiceAndBrowser } from './support/journey';
+import { downloadAndProceed, reachPhraseStep, shownPhrase, submit } from './support/ui';
 
 const journey = useServiceAndBrowser();
 const SOON = { timeout: 10_000 };
 const PASSWORD = 'Journey-pass7';
+// Typed with spaces around it: sign-up trims the password.
+const TYPED_PASSWORD = ` ${PASSWORD} `;
 const PHRASE_FILE = "DON'T SHARE THIS FILE AND KEEP IT PRIVATE.txt";
 const TAKEN_TEXT = 'Sorry, this username is already taken. Choose a different one';
 
 const newUsername = () => `n${randomUUID().replaceAll('-', '').slice(0, 12)}`;
 const pathOf = (page: Page) => new URL(page.url()).pathname;
-const submit = (page: Page) => page.getByRole('button', { name: 'Submit' }).click();
 const shown = (page: Page, text: string) => page.getByText(text, { exact: true }).count();
 
 interface SignUpPage {
@@ -40,37 +41,12 @@ async function openSignUp(query = ''): Promise<SignUpPage> {
   return { context, page, errors, registrations };
 }
 
-/** Name, address and password steps, ending on the phrase step's view panel. */
-async function reachPhraseStep(page: Page, username: string, { firstName = 'First', lastName = '' } = {}) {
-  await page.getByLabel('First name').fill(firstName);
-  await page.getByLabel('Last name').fill(lastName);
-  await submit(page);
-  await page.getByLabel('Your mail address').fill(username);
-  await submit(page);
-  await page.getByLabel('Password', { exact: true }).fill(` ${PASSWORD} `);
-  await page.getByLabel('Confirm').fill(` ${PASSWORD} `);
-  await submit(page);
-  await expect.poll(() => page.getByRole('button', { name: 'Download & Proceed' }).count(), SOON).toBe(1);
-}
-
-/** The words of the view panel's badges, in order. */
-async function shownPhrase(page: Page): Promise<string> {
-  const words = await page.getByRole('list', { name: 'Your Seed Phrase' }).getByRole('listitem').allInnerTexts();
-  return words.map((badge) => badge.split(/\s+/).at(-1)).join(' ');
-}
-
-/** Presses "Download & Proceed" (or Enter) and gives the saved file's name and content. */
-async function downloadAndProceed(page: Page, press = () => page.getByRole('button', { name: 'Download & Proceed' }).click()) {
-  const [download] = await Promise.all([page.waitForEvent('download', SOON), press()]);
-  return { name: download.suggestedFilename(), content: await readFile((await download.path())!, 'utf8') };
-}
-
 describe('sign-up with the generated phrase', () => {
   it('walks the four steps, saves the shown phrase, lands on welcome and the new account signs in', async () => {
     const username = newUsername();
     const { context, page, errors, registrations } = await openSignUp('?ref=journey');
     await expect.poll(() => page.title(), SOON).toBe('Create a Secure Email Account | Sign Up Free with Velmor Mail');
-    await reachPhraseStep(page, username.toUpperCase());
+    await reachPhraseStep(page, username.toUpperCase(), TYPED_PASSWORD);
 
     const badges = page.getByRole('list', { name: 'Your Seed Phrase' }).getByRole('listitem');
     expect(await badges.count()).toBe(12);
@@ -117,7 +93,7 @@ describe('sign-up with an own phrase', () => {
   it('refuses an invalid phrase, keeps the generated one on Back, and registers a typed 15-word phrase', async () => {
     const own = phraseFromEntropy(randomBytes(20));
     const { context, page, errors, registrations } = await openSignUp();
-    await reachPhraseStep(page, newUsername(), { firstName: 'Own', lastName: 'Lee' });
+    await reachPhraseStep(page, newUsername(), TYPED_PASSWORD, { firstName: 'Own', lastName: 'Lee' });
     const generated = await shownPhrase(page);
 
     await page.getByRole('button', { name: 'Use your own seed phrase' }).click();
@@ -154,7 +130,7 @@ describe('a refused registration', () => {
     const { context, page, errors, registrations } = await openSignUp();
     const downloads: string[] = [];
     page.on('download', (download) => downloads.push(download.suggestedFilename()));
-    await reachPhraseStep(page, username);
+    await reachPhraseStep(page, username, TYPED_PASSWORD);
     const phrase = await shownPhrase(page);
 
     await page.route('**/v1/auth/sign-up', (route) => route.abort('connectionrefused'));

@@ -2,6 +2,8 @@
 import { readFile } from 'node:fs/promises';
 import { expect } from 'vitest';
 import type { Page } from 'playwright-core';
+import { storeSession, type Account } from './account';
+import type { Journey } from './journey';
 
 const SOON = { timeout: 10_000 };
 
@@ -35,6 +37,14 @@ export async function shownPhrase(page: Page): Promise<string> {
 export async function downloadAndProceed(page: Page, press = () => page.getByRole('button', { name: 'Download & Proceed' }).click()) {
   const [download] = await Promise.all([page.waitForEvent('download', SOON), press()]);
   return { name: download.suggestedFilename(), content: await readFile((await download.path())!, 'utf8') };
+}
+
+/** A page of its own context, signed in as `account`, opened at the inbox. */
+export async function signedInPage(journey: Journey, account: Account): Promise<Page> {
+  const page = await (await journey.browser.newContext()).newPage();
+  await storeSession(page, journey.server.url, account);
+  await page.goto(`${journey.server.url}/app/mailbox/inbox`);
+  return page;
 }
 
 /** The name and password steps of the sign-in page. */

@@ -14,7 +14,7 @@ The served page carries small extra scripts: one reports the page's timings back
 one (mailbox only) stores the session; nothing else differs from the release page. Memory is read a
 moment after that report: the host process on its own and the web view's processes (every process
 below it) apart,
-as RSS (what is resident, shared library pages included) and PSS (shared pages split between the
+as RSS (what is resident, shared library pages included), private (pages no other process maps) and PSS (shared pages split between the
 processes that map them). Memory figures hold steady on a busy machine; the timings do not. Runs
 itself under xvfb-run when there is no display. The mailbox page needs the mail service binary and
 Python's cryptography package (for the account's key pair and stored phrase).
@@ -307,6 +307,8 @@ def one_run(host, server, page):
             "page ready (ms from launch)": since_launch("ready"),
             "host RSS (MiB)": memory_kib(process.pid, "Rss") / 1024,
             "host PSS (MiB)": memory_kib(process.pid, "Pss") / 1024,
+            "host private (MiB)": (memory_kib(process.pid, "Private_Clean")
+                                   + memory_kib(process.pid, "Private_Dirty")) / 1024,
             "web view processes RSS (MiB)": sum(memory_kib(pid, "Rss") for pid in web) / 1024,
             "web view processes PSS (MiB)": sum(memory_kib(pid, "Pss") for pid in web) / 1024,
             "web view processes (count)": len(web),

@@ -14,7 +14,7 @@ import './sidebarAliases.css';
 const MASK_COLOURS = ['#2a3fd1', '#e5484d', '#12a594', '#f76b15', '#8e44ef', '#30a46c', '#3e63dd', '#d6409f', '#ad7f58', '#0d74ce'];
 
 /** One of ten masks, in turn by position; the highlighted row gets the gradient variant. */
-function MaskIcon({ position, gradient = false }: { position: number; gradient?: boolean }) {
+export function MaskIcon({ position, gradient = false }: { position: number; gradient?: boolean }) {
   const colour = MASK_COLOURS[position % MASK_COLOURS.length];
   const id = `mask-gradient-${position}`;
   return (

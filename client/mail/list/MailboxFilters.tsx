@@ -5,16 +5,10 @@ import { useAppDispatch, useAppSelector } from '../../core/store/store';
 import { Popover } from '../../kit/Popover';
 import { MoveTo } from '../folders/MoveFolder';
 import { CheckIcon, CloseIcon, FilterIcon, JunkIcon, MailIcon, ReadIcon, StarIcon, TrashIcon } from '../icons';
-import { deleteMessages, markFlagged, markSeen, moveMessages } from './messageActions';
+import { deleteMessages, entryOf, markFlagged, markSeen, moveMessages, selectedAmong } from './messageActions';
 import { FILTER_MESSAGES_OPTIONS } from './messageHelpers';
 import { useShownMessages } from './useShownMessages';
 import './list.css';
-
-const entryOf = (message: { id: number; mailbox: string; thread: string }) => ({
-  id: message.id,
-  mailbox: message.mailbox,
-  thread: message.thread,
-});
 
 /** "Select all": selects every row shown, or clears when all of them already are. */
 function AllSelect() {
@@ -91,12 +85,11 @@ export function MailboxFilters() {
   const isDrafts = path === DEFAULT_MAILBOXES_PATH.DRAFTS;
   const hasSelection = selection.length > 0;
 
-  const selectedKeys = new Set(selection.map((entry) => `${entry.mailbox}/${entry.id}`));
-  const selectedRows = rows.filter((row) => selectedKeys.has(`${row.mailbox}/${row.id}`));
+  const selectedRows = selectedAmong(rows, selection);
   const allRead = selectedRows.length > 0 && selectedRows.every((row) => row.seen);
-  const selectedMessages = (data: typeof rows) => data.filter((row) => selectedKeys.has(`${row.mailbox}/${row.id}`));
   const allMessages = useAppSelector((state) => state.message.data.results ?? []);
-  const anyUnstarred = selectedMessages(allMessages).some((row) => !row.flagged) || selectedMessages(allMessages).length === 0;
+  const selectedMessages = selectedAmong(allMessages, selection);
+  const anyUnstarred = selectedMessages.some((row) => !row.flagged) || selectedMessages.length === 0;
 
   const junkTarget = mailboxes.find(
     (entry) => entry.path === (path === DEFAULT_MAILBOXES_PATH.JUNK ? DEFAULT_MAILBOXES_PATH.INBOX : DEFAULT_MAILBOXES_PATH.JUNK),

@@ -8,6 +8,8 @@ import { useAppDispatch, useAppSelector } from '../../core/store/store';
 import { MailboxFilters } from './MailboxFilters';
 import { MessageList } from './MessageList';
 import { Header } from '../../core/layout/Header';
+import { ComposeButton } from '../../mobile/ComposeButton';
+import { MobileBottomBar } from '../../mobile/MobileBottomBar';
 import { ExpiredAddressPanel } from '../../settings/shortAddress/ExpiredAddressPanel';
 import './list.css';
 
@@ -44,23 +46,34 @@ export function useCheckoutReturn() {
 
 const DIRECTION_THROTTLE_MS = 1000;
 
-/** Reports the list's scroll direction ("down" while the position rises), at most once a second. */
+/**
+ * Reports the list's scroll direction ("down" while the position rises), at most once a second. The
+ * position is sampled again at the end of each second, so the last move is never lost.
+ */
 export function useScrollDirection() {
   const dispatch = useAppDispatch();
   useEffect(() => {
     let last = window.scrollY;
     let reportedAt = 0;
-    const onScroll = () => {
-      const now = Date.now();
-      if (now - reportedAt < DIRECTION_THROTTLE_MS) return;
+    let trailing: ReturnType<typeof setTimeout> | undefined;
+    const report = () => {
+      trailing = undefined;
+      reportedAt = Date.now();
       const position = window.scrollY;
       if (position === last) return;
-      reportedAt = now;
       dispatch(messageSlice.actions.setDitection(position > last ? 'down' : 'up'));
       last = position;
     };
+    const onScroll = () => {
+      const wait = DIRECTION_THROTTLE_MS - (Date.now() - reportedAt);
+      if (wait <= 0) report();
+      else trailing ??= setTimeout(report, wait);
+    };
     window.addEventListener('scroll', onScroll, { passive: true });
-    return () => window.removeEventListener('scroll', onScroll);
+    return () => {
+      window.removeEventListener('scroll', onScroll);
+      clearTimeout(trailing);
+    };
   }, [dispatch]);
 }
 
@@ -73,13 +86,19 @@ export function MailboxPage() {
     <section className="mailbox-page" aria-label={mailbox?.name ?? 'Mailbox'}>
       <title>{mailboxTitle(mailbox)}</title>
       {/* The mobile layout has no common top bar: the mailbox page carries its own. */}
-      {isMobile ? <Header /> : null}
-      <MailboxFilters />
+      {isMobile ? <Header /> : <MailboxFilters />}
       <div className="mailbox-scroll">
         <MessageList />
       </div>
       {/* The mobile layout shows the expiry notice as a sheet. */}
-      {isMobile ? null : <ExpiredAddressPanel />}
+      {isMobile ? (
+        <>
+          <MobileBottomBar />
+          <ComposeButton />
+        </>
+      ) : (
+        <ExpiredAddressPanel />
+      )}
     </section>
   );
 }

@@ -7,7 +7,9 @@ import { messageSlice } from '../../core/store/messageSlice';
 import { useAppDispatch, useAppSelector } from '../../core/store/store';
 import { Spinner } from '../../kit/Spinner';
 import { ID_INPUT_SEARCH_MESSAGES } from '../search/searchConstants';
+import { isMobile } from '../../core/device';
 import { MessageItem, type RowHandlers } from './MessageItem';
+import { MessageItemMobile } from './MessageItemMobile';
 import { deleteMessages, markFlagged, markSeen, moveMessages, refetchFirstPage } from './messageActions';
 import { deviceTimeZone } from './messageHelpers';
 import { useOpenMessage } from './openMessage';
@@ -15,6 +17,8 @@ import { useShownMessages } from './useShownMessages';
 import './list.css';
 
 const SKELETON_ROWS = 12;
+
+const Row = isMobile ? MessageItemMobile : MessageItem;
 
 export type EmptyVariant = 'search' | 'filter' | 'trash' | 'default';
 
@@ -62,7 +66,7 @@ function EmptyState({ variant }: { variant: EmptyVariant }) {
     case 'search':
       return (
         <div className="empty-state" role="status">
-          <Picture file="/empty-search.webp" size={[221, 221]} />
+          <Picture file="/empty-search.webp" size={isMobile ? [156, 156] : [221, 221]} />
           <p className="empty-title">Nothing found</p>
           <p className="empty-text">Try to change search criteria or check spelling</p>
           <div className="empty-buttons">
@@ -118,7 +122,10 @@ function Skeleton() {
 /** The paging sentinel: the next page loads whenever it comes into view. */
 function PageSentinel({ cursor }: { cursor: string }) {
   const dispatch = useAppDispatch();
-  const mailbox = useAppSelector((state) => state.mailbox.selected?.id);
+  // A search on phones may list another folder than the selected one: its pages come from there.
+  const listedMailbox = useAppSelector((state) => state.message.data.results?.[0]?.mailbox);
+  const selectedMailbox = useAppSelector((state) => state.mailbox.selected?.id);
+  const mailbox = listedMailbox ?? selectedMailbox;
   const listSearch = useAppSelector((state) => state.message.listSearch);
   const item = useRef<HTMLLIElement>(null);
   const loading = useRef<string | null>(null);
@@ -187,7 +194,7 @@ export function MessageList() {
   return (
     <ul className="message-list" aria-label="Messages">
       {rows.map((message) => (
-        <MessageItem
+        <Row
           key={`${message.mailbox}-${message.id}`}
           message={message}
           mailboxPath={mailboxPath}

@@ -36,7 +36,13 @@ export function refetchFirstPage(): AppThunk {
   };
 }
 
-const entryOf = (message: SelectedMessage): SelectedMessage => ({ id: message.id, mailbox: message.mailbox, thread: message.thread });
+export const entryOf = (message: SelectedMessage): SelectedMessage => ({ id: message.id, mailbox: message.mailbox, thread: message.thread });
+
+/** The messages of `messages` that are in the selection. */
+export function selectedAmong<T extends SelectedMessage>(messages: readonly T[], selection: readonly SelectedMessage[]): T[] {
+  const keys = new Set(selection.map((entry) => `${entry.mailbox}/${entry.id}`));
+  return messages.filter((message) => keys.has(`${message.mailbox}/${message.id}`));
+}
 
 /** Read or unread, per thread; the mailbox counters follow. */
 export function markSeen(messages: readonly SelectedMessage[], seen: boolean, { refreshCounters = true } = {}): AppThunk<Promise<void>> {

@@ -45,6 +45,16 @@ export const PHONE = {
   hasTouch: true,
 };
 
+/** A tablet: its user agent also picks the mobile layout, on a wider touch screen. */
+export const TABLET = {
+  userAgent:
+    'Mozilla/5.0 (Linux; Android 13; SM-X710) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0 Safari/537.36',
+  viewport: { width: 800, height: 1280 },
+  deviceScaleFactor: 2,
+  isMobile: true,
+  hasTouch: true,
+};
+
 export function newPhoneContext(browser: Browser): Promise<BrowserContext> {
   return browser.newContext(PHONE);
 }

@@ -1,6 +1,9 @@
 // Load of the mail service's message endpoints, in two steps run by mail-requests.sh:
-//   mail_load seed DATA_DIR COUNT        fills one account's Inbox with COUNT messages straight through
-//                                        the storage layer and prints a bearer token for it
+//   mail_load seed DATA_DIR COUNT [ACCOUNTS]
+//                                        fills the Inbox of the account "bench" with COUNT messages straight
+//                                        through the storage layer and prints a bearer token for it; with
+//                                        ACCOUNTS, the messages are dealt in turn to that many accounts
+//                                        ("bench", "bench2", ...), so the service holds COUNT and "bench" a share
 //   mail_load measure PORT TOKEN         times the first page and searches one request at a time, then
 //                                        each with 50 concurrent kept-alive clients, then submits, against
 //                                        a server started on that data directory
@@ -28,14 +31,19 @@ using namespace velmor::server;
 constexpr int kBatch = 1000;
 const char* kWords[] = {"invoice", "meeting", "travel", "report", "holiday", "budget", "Tom & Jerry", "C++", "#launch"};
 
-int seed(const std::string& data_dir, int count) {
+int seed(const std::string& data_dir, int count, int accounts) {
   SqliteStore store(data_dir);
-  NewAccount account{"bench", "Bench", "unused", "unused", "0x02", {}};
-  account.mailboxes.assign(std::begin(Accounts::kMainMailboxes), std::end(Accounts::kMainMailboxes));
-  const auto id = store.create_account(account, unix_now());
-  if (!id) return 1;
+  std::vector<AccountId> ids;
+  for (int i = 1; i <= accounts; ++i) {
+    const auto username = i == 1 ? std::string("bench") : "bench" + std::to_string(i);
+    NewAccount account{username, "Bench", "unused", "unused", "0x02" + std::to_string(i), {}};
+    account.mailboxes.assign(std::begin(Accounts::kMainMailboxes), std::end(Accounts::kMainMailboxes));
+    const auto id = store.create_account(account, unix_now());
+    if (!id) return 1;
+    ids.push_back(*id);
+  }
   const auto token = random_hex(32);
-  store.create_session({"bench-session", sha256_hex(token), *id, "bench", "", unix_now(), unix_now() + 86400});
+  store.create_session({"bench-session", sha256_hex(token), ids.front(), "bench", "", unix_now(), unix_now() + 86400});
 
   const auto start = unix_now() - count;
   for (int done = 0; done < count;) {
@@ -51,7 +59,8 @@ int seed(const std::string& data_dir, int count) {
       message.intro = "Body of message " + std::to_string(done);
       message.idate = start + done;
       message.date = iso_time(message.idate);
-      delivery.copies.push_back({*id, "INBOX", message, message.subject + "\n" + message.from + "\n" + message.html});
+      const auto owner = ids[static_cast<std::size_t>(done % accounts)];
+      delivery.copies.push_back({owner, "INBOX", message, message.subject + "\n" + message.from + "\n" + message.html});
     }
     store.deliver(delivery, unix_now());
   }
@@ -212,8 +221,10 @@ int measure(int port, const std::string& token) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 3 && args[0] == "seed") return seed(args[1], std::stoi(args[2]));
+  if ((args.size() == 3 || args.size() == 4) && args[0] == "seed") {
+    return seed(args[1], std::stoi(args[2]), args.size() == 4 ? std::max(1, std::stoi(args[3])) : 1);
+  }
   if (args.size() == 3 && args[0] == "measure") return measure(std::stoi(args[1]), args[2]);
-  std::fprintf(stderr, "usage: mail_load seed DATA_DIR COUNT | mail_load measure PORT TOKEN\n");
+  std::fprintf(stderr, "usage: mail_load seed DATA_DIR COUNT [ACCOUNTS] | mail_load measure PORT TOKEN\n");
   return 2;
 }

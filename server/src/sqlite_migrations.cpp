@@ -215,6 +215,27 @@ CREATE TABLE autoreplies_sent (
 -- Entries (mailbox_id, rowid): whether a search match lies in a mailbox is one lookup each.
 CREATE INDEX messages_by_mailbox ON messages(mailbox_id);
 )sql"},
+    Migration{4, R"sql(
+-- The search index keyed by mailbox: rowid (mailbox_id << 32) + uid, so that the entries of one mailbox
+-- form one rowid range and a search reads that mailbox's postings alone, not those of every account.
+-- A move re-keys the entry, a delete removes it, both by trigger in the writing transaction.
+DROP TRIGGER messages_unindex;
+DROP INDEX messages_by_mailbox;
+CREATE VIRTUAL TABLE mailbox_search USING fts5(content, tokenize = 'trigram');
+INSERT INTO mailbox_search (rowid, content)
+  SELECT (m.mailbox_id << 32) + m.uid, s.content FROM messages m JOIN message_search s ON s.rowid = m.id ORDER BY 1;
+-- Merged into one segment, as the bulk insert leaves several.
+INSERT INTO mailbox_search (mailbox_search) VALUES ('optimize');
+DROP TABLE message_search;
+ALTER TABLE mailbox_search RENAME TO message_search;
+CREATE TRIGGER messages_unindex AFTER DELETE ON messages BEGIN
+  DELETE FROM message_search WHERE rowid = (old.mailbox_id << 32) + old.uid;
+END;
+CREATE TRIGGER messages_reindex AFTER UPDATE OF mailbox_id, uid ON messages
+WHEN new.mailbox_id != old.mailbox_id OR new.uid != old.uid BEGIN
+  UPDATE message_search SET rowid = (new.mailbox_id << 32) + new.uid WHERE rowid = (old.mailbox_id << 32) + old.uid;
+END;
+)sql"},
 };
 
 int user_version(SqliteDatabase& db) {
@@ -224,13 +245,15 @@ int user_version(SqliteDatabase& db) {
 
 }  // namespace
 
-void migrate(SqliteDatabase& db) {
+void migrate(SqliteDatabase& db) { migrate(db, kMigrations.back().version); }
+
+void migrate(SqliteDatabase& db, int up_to_version) {
   const int current = user_version(db);
   if (current > kMigrations.back().version) {
     throw StorageError("the database has schema version " + std::to_string(current) + ", newer than this server knows");
   }
   for (const auto& migration : kMigrations) {
-    if (migration.version <= current) continue;
+    if (migration.version <= current || migration.version > up_to_version) continue;
     SqliteTransaction transaction(db);
     db.execute(migration.sql);
     db.execute("PRAGMA user_version = " + std::to_string(migration.version));

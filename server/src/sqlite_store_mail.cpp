@@ -1,6 +1,10 @@
 // Mailboxes, messages and delivery of SqliteStore.
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "sqlite_store.h"
 
@@ -48,15 +52,17 @@ StoredMessage read_message(const SqliteStatement& row) {
   return message;
 }
 
+// A message's entry in message_search has the rowid (mailbox << 32) + uid, as the schema's triggers
+// compute it: one mailbox's entries form one rowid range, so a search reads no other mailbox's postings.
+constexpr int kUidBits = 32;
+constexpr Uid kMaxUid = (Uid{1} << kUidBits) - 1;
+constexpr MailboxId kMaxMailbox = (MailboxId{1} << (63 - kUidBits)) - 1;
+
+std::int64_t search_key(MailboxId mailbox, Uid uid) { return (mailbox << kUidBits) + uid; }
+
 // Trigrams need three characters; shorter texts are scanned for.
 bool uses_trigrams(const std::string& search) {
   return std::count_if(search.begin(), search.end(), [](char c) { return (c & 0xC0) != 0x80; }) >= 3;
-}
-
-std::string search_condition(const std::string& search) {
-  if (search.empty()) return "";
-  if (uses_trigrams(search)) return "AND m.id IN (SELECT rowid FROM message_search WHERE message_search MATCH ?3) ";
-  return "AND m.id IN (SELECT rowid FROM message_search WHERE instr(lower(content), lower(?3)) > 0) ";
 }
 
 // The search text as one FTS5 string: quotes doubled, so no character is query syntax.
@@ -74,6 +80,52 @@ bool owns_mailbox(SqliteDatabase& db, AccountId account_id, MailboxId id) {
   auto row = db.prepare("SELECT 1 FROM mailboxes WHERE id = ? AND account_id = ?");
   row.bind_all(id, account_id);
   return row.step();
+}
+
+// The uids of the mailbox's messages whose indexed text holds the search, ascending.
+std::vector<Uid> matching_uids(SqliteDatabase& db, MailboxId mailbox, const std::string& search) {
+  auto rows = db.prepare(uses_trigrams(search)
+                             ? "SELECT rowid FROM message_search WHERE message_search MATCH ?3 "
+                               "AND rowid BETWEEN ?1 AND ?2 ORDER BY rowid"
+                             : "SELECT rowid FROM message_search WHERE rowid BETWEEN ?1 AND ?2 "
+                               "AND instr(lower(content), lower(?3)) > 0 ORDER BY rowid");
+  rows.bind_all(search_key(mailbox, 0), search_key(mailbox, kMaxUid), search_argument(search));
+  std::vector<Uid> uids;
+  while (rows.step()) uids.push_back(rows.integer(0) - search_key(mailbox, 0));
+  return uids;
+}
+
+// The uids of one page of the matches (given ascending), newest first. Many matches are met soon by
+// walking the mailbox's date index (about limit × mailbox total / matches entries); few are cheaper
+// dated one by one and sorted.
+std::vector<Uid> page_of_matches(SqliteDatabase& db, const MessageQuery& query, const std::vector<Uid>& matches,
+                                 std::int64_t mailbox_total) {
+  const auto limit = static_cast<std::size_t>(query.limit);
+  const auto count = static_cast<std::int64_t>(matches.size());
+  std::vector<Uid> page;
+  if (count * count < query.limit * mailbox_total) {
+    std::vector<std::pair<std::int64_t, Uid>> dated;
+    for (const auto uid : matches) {
+      auto row = db.prepare("SELECT idate FROM messages WHERE mailbox_id = ? AND uid = ?");
+      row.bind_all(query.mailbox, uid);
+      if (!row.step()) continue;
+      const std::pair date{row.integer(0), uid};
+      if (!query.after || date < std::pair{query.after->idate, query.after->uid}) dated.push_back(date);
+    }
+    const auto end = dated.begin() + static_cast<std::ptrdiff_t>(std::min(limit, dated.size()));
+    std::partial_sort(dated.begin(), end, dated.end(), std::greater<>());
+    for (auto it = dated.begin(); it != end; ++it) page.push_back(it->second);
+    return page;
+  }
+  auto rows = db.prepare(std::string("SELECT uid FROM messages WHERE mailbox_id = ?1 ") +
+                         (query.after ? "AND (idate, uid) < (?2, ?3) " : "") + "ORDER BY idate DESC, uid DESC");
+  rows.bind(1, query.mailbox);
+  if (query.after) rows.bind(2, query.after->idate).bind(3, query.after->uid);
+  while (page.size() < limit && rows.step()) {
+    const auto uid = rows.integer(0);
+    if (std::binary_search(matches.begin(), matches.end(), uid)) page.push_back(uid);
+  }
+  return page;
 }
 
 std::vector<StoredMessage> read_messages(SqliteDatabase& db, SqliteStatement& rows) {
@@ -167,34 +219,32 @@ std::optional<MessagePage> SqliteStore::list_messages(AccountId account_id, cons
   auto reader = readers_.lease();
   // The total and the rows from one state of the file.
   SqliteSnapshot snapshot(*reader);
-  const auto condition = search_condition(query.search);
-  const auto argument = search_argument(query.search);
   MessagePage page;
 
   auto mailbox = reader->prepare("SELECT total FROM mailboxes WHERE id = ? AND account_id = ?");
   mailbox.bind_all(query.mailbox, account_id);
   if (!mailbox.step()) return std::nullopt;
-  const auto mailbox_total = mailbox.integer(0);
-  page.total = mailbox_total;
+  page.total = mailbox.integer(0);
 
-  if (!condition.empty()) {
-    auto count = reader->prepare("SELECT COUNT(*) FROM messages m WHERE m.mailbox_id = ?1 " + condition);
-    count.bind(1, query.mailbox).bind(3, argument);
-    if (count.step()) page.total = count.integer(0);
+  if (query.search.empty()) {
+    auto rows = reader->prepare(kMessageColumns + "WHERE m.mailbox_id = ?1 " +
+                                (query.after ? "AND (m.idate, m.uid) < (?3, ?4) " : "") +
+                                "ORDER BY m.idate DESC, m.uid DESC LIMIT ?2");
+    rows.bind_all(query.mailbox, query.limit);
+    if (query.after) rows.bind(3, query.after->idate).bind(4, query.after->uid);
+    page.messages = read_messages(*reader, rows);
+    return page;
   }
 
-  // A page of many matches is met soon by walking the mailbox in date order (about limit × mailbox
-  // total / matches rows); few matches are cheaper fetched by their rows and sorted. The unary plus
-  // keeps the date index out of the second plan.
-  const bool few_matches = !condition.empty() && page.total * page.total < query.limit * mailbox_total;
-  const std::string in_mailbox = few_matches ? "WHERE +m.mailbox_id = ?1 " : "WHERE m.mailbox_id = ?1 ";
-  auto rows = reader->prepare(kMessageColumns + in_mailbox + condition +
-                              (query.after ? "AND (m.idate, m.uid) < (?4, ?5) " : "") +
-                              "ORDER BY m.idate DESC, m.uid DESC LIMIT ?2");
-  rows.bind_all(query.mailbox, query.limit);
-  if (!condition.empty()) rows.bind(3, argument);
-  if (query.after) rows.bind(4, query.after->idate).bind(5, query.after->uid);
-  page.messages = read_messages(*reader, rows);
+  const auto matches = matching_uids(*reader, query.mailbox, query.search);
+  const auto uids = page_of_matches(*reader, query, matches, page.total);
+  page.total = static_cast<std::int64_t>(matches.size());
+  for (const auto uid : uids) {
+    auto rows = reader->prepare(kMessageColumns + "WHERE m.mailbox_id = ? AND m.uid = ?");
+    rows.bind_all(query.mailbox, uid);
+    auto found = read_messages(*reader, rows);
+    std::move(found.begin(), found.end(), std::back_inserter(page.messages));
+  }
   return page;
 }
 
@@ -263,6 +313,8 @@ Uid SqliteStore::take_uid(MailboxId mailbox) {
   if (!row.step()) throw StorageError("take_uid: no such mailbox");
   const auto uid = row.integer(0);
   row.run();
+  // Both go into the message's search key.
+  if (uid > kMaxUid || mailbox > kMaxMailbox) throw StorageError("take_uid: the mailbox has no uid left");
   return uid;
 }
 
@@ -298,6 +350,7 @@ std::vector<MessageRef> SqliteStore::deliver(const Delivery& delivery, std::int6
   SqliteTransaction transaction(db_);
   std::vector<MessageRef> stored;
   std::optional<std::int64_t> first_row;
+  std::vector<std::pair<std::int64_t, const std::string*>> index_entries;
   for (const auto& copy : delivery.copies) {
     auto mailbox = db_.prepare("SELECT id FROM mailboxes WHERE account_id = ? AND path = ?");
     mailbox.bind_all(copy.account_id, copy.mailbox_path);
@@ -316,7 +369,7 @@ std::vector<MessageRef> SqliteStore::deliver(const Delivery& delivery, std::int6
         .run();
     const auto row = db_.last_insert_id();
     if (!first_row) first_row = row;
-    db_.prepare("INSERT INTO message_search (rowid, content) VALUES (?, ?)").bind_all(row, copy.search_text).run();
+    index_entries.emplace_back(search_key(mailbox_id, uid), &copy.search_text);
     for (const auto& file : delivery.attachments) {
       const auto& info = file.info;
       db_.prepare(
@@ -327,6 +380,12 @@ std::vector<MessageRef> SqliteStore::deliver(const Delivery& delivery, std::int6
           .run();
     }
     stored.push_back({mailbox_id, uid});
+  }
+  // In ascending keys: a key below the previous one makes the index write out what it holds so far
+  // as a segment of its own.
+  std::sort(index_entries.begin(), index_entries.end());
+  for (const auto& [key, text] : index_entries) {
+    db_.prepare("INSERT INTO message_search (rowid, content) VALUES (?, ?)").bind_all(key, *text).run();
   }
   if (delivery.copies.empty()) return stored;
   const auto owner = delivery.copies.front().account_id;

@@ -94,8 +94,10 @@ describe('the message list', () => {
       threads: [bySubject('Filter 2').thread],
       seen: true,
     });
-    const after = await listAll(url, reader, inbox.id);
-    expect(after.filter((message) => !message.seen).map((message) => message.subject)).toEqual(['Filter 4']);
+    // the request was seen leaving; poll until the service has applied it
+    await expect
+      .poll(async () => (await listAll(url, reader, inbox.id)).filter((message) => !message.seen).map((message) => message.subject), SOON)
+      .toEqual(['Filter 4']);
 
     // an empty filtered list shows the filter's empty state
     await page.getByRole('button', { name: 'Remove star' }).click();

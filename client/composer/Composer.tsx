@@ -1,6 +1,5 @@
-import { yupResolver } from '@hookform/resolvers/yup';
-import { useEffect, useMemo, type CSSProperties } from 'react';
-import { useForm, useWatch, type Resolver, type UseFormReturn } from 'react-hook-form';
+import type { CSSProperties } from 'react';
+import { useWatch, type UseFormReturn } from 'react-hook-form';
 import { useCaptcha } from '../core/captcha/useCaptcha';
 import { HCAPTCHA_SITE_KEYS } from '../core/config';
 import { composerSlice, type ComposerEntry } from '../core/store/composerSlice';
@@ -9,16 +8,13 @@ import { ComposerAttachments, EditorDropzone } from './ComposerAttachments';
 import { ComposerEditor } from './ComposerEditor';
 import { ComposerField } from './ComposerField';
 import { ComposerActions, ComposerSubject, ComposerToolbar } from './ComposerParts';
-import { ComposerSchema } from './composerSchema';
 import { ComposerStateProvider } from './ComposerStateProvider';
 import type { ComposerValues, RecipientType } from './composerValues';
-import { COMPOSER_DEFAULT_HTML } from './editorSettings';
 import { useAutosave } from './useAutosave';
+import { useComposerForm } from './useComposerForm';
 import { useCloseComposer } from './useCloseComposer';
 import { useSubmit } from './useSubmit';
 import './composer.css';
-
-export const composerResolver = yupResolver(ComposerSchema as never) as unknown as Resolver<ComposerValues>;
 
 /** "Cc" and "Bcc" buttons, each while its field is hidden. */
 export function RecipientToggles({ form }: { form: UseFormReturn<ComposerValues> }) {
@@ -69,38 +65,8 @@ export function useComposerSubmit(
 
 function ComposerWindow({ entry }: { entry: ComposerEntry }) {
   const dispatch = useAppDispatch();
-  const profile = useAppSelector((state) => state.user.data);
   const openCount = useAppSelector((state) => state.composer.composers.filter((item) => !item.isCollapsed).length);
-  const values = entry.defaultValues as ComposerValues;
-  const hasValues = Object.keys(values).length > 0;
-  const defaults = useMemo<ComposerValues>(
-    () => ({
-      from: { address: profile?.address ?? '', name: profile?.name ?? '' },
-      to: [],
-      subject: '',
-      toast: true,
-      encryption: null,
-      cc: [],
-      bcc: [],
-      attachments: [],
-      html: COMPOSER_DEFAULT_HTML,
-      ...values,
-    }),
-    [],
-  );
-  const form = useForm<ComposerValues>({ mode: 'all', resolver: composerResolver, defaultValues: defaults });
-
-  // New values from the list (a draft arriving for its placeholder) replace the form whole.
-  useEffect(() => {
-    if (hasValues && !values.isLoading) form.reset(values);
-  }, [entry.defaultValues]);
-
-  // A new message learns its sender once the profile has arrived.
-  useEffect(() => {
-    if (profile && !form.getValues('from')?.address) {
-      form.resetField('from', { defaultValue: { address: profile.address, name: profile.name ?? '' } });
-    }
-  }, [profile]);
+  const form = useComposerForm(entry);
 
   const { close, remove } = useCloseComposer(form, entry.id);
   const submit = useSubmit({ form, composerId: entry.id });

@@ -7,6 +7,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createAppStore, type AppStore } from '../core/store/store';
 import { userSlice } from '../core/store/userSlice';
 import { ComposerEncryption } from './ComposerEncryption';
+import { ComposerEncryptionMobile } from './ComposerEncryptionMobile';
 import { ComposerSchema } from './composerSchema';
 import { COMPOSER_ERRORS, type ComposerValues } from './composerValues';
 
@@ -15,7 +16,7 @@ vi.mock('react-toastify', () => ({ toast: Object.assign(vi.fn(), { error: vi.fn(
 const resolver = yupResolver(ComposerSchema as never) as unknown as Resolver<ComposerValues>;
 const FILE = { id: 'f', filename: 'a.txt', size: 1, content: 'data:text/plain;base64,QQ==', contentDisposition: 'attachment' as const, contentType: 'text/plain' };
 
-function renderChooser(values: ComposerValues, { isSecure = false } = {}) {
+function renderChooser(values: ComposerValues, { isSecure = false, Chooser = ComposerEncryption } = {}) {
   const store: AppStore = createAppStore();
   if (isSecure) store.dispatch(userSlice.actions.setPassword('pw'));
   const holder: { form?: UseFormReturn<ComposerValues> } = {};
@@ -26,7 +27,7 @@ function renderChooser(values: ComposerValues, { isSecure = false } = {}) {
       defaultValues: { from: { address: 'me@velmor.test' }, to: [], cc: [], bcc: [], attachments: [], encryption: null, ...values },
     });
     holder.form = form;
-    return <ComposerEncryption form={form} />;
+    return <Chooser form={form} />;
   }
   render(
     <Provider store={store}>
@@ -96,7 +97,7 @@ describe('protection chooser', () => {
     expect(form().getValues('encryption')).toBeNull();
     expect(form().getValues('focus')).toBe(true);
     expect(addressErrors(form())).toEqual(['to.0 a@x.org', 'cc.0 c@y.org']);
-    expect(toast.error).toHaveBeenCalledWith(COMPOSER_ERRORS.ENCRYPTED.PASSWORD);
+    expect(toast.error).toHaveBeenCalledWith(COMPOSER_ERRORS.ENCRYPTED.PASSWORD, {});
     expect(store.getState().ui.modals.password.isOpen).toBe(false);
   });
 
@@ -122,5 +123,59 @@ describe('protection chooser', () => {
     await choose('Velmor encryption');
     expect(form().getValues('encryption')).toBe('a2a');
     expect(store.getState().ui.modals.password.isOpen).toBe(false);
+  });
+});
+
+describe('protection chooser on a phone', () => {
+  const STORED = { password: 'kept', hint: 'old hint', expiration: '2027-01-12T10:30:00+01:00' };
+
+  async function choosePhone(values: ComposerValues, title: string) {
+    const rendered = renderChooser({ encryptionValues: STORED, ...values }, { Chooser: ComposerEncryptionMobile });
+    expect(screen.getByRole('button', { name: 'Encrypt' }).textContent).toBe('Encrypt:Standard encryption');
+    fireEvent.click(screen.getByRole('button', { name: 'Encrypt' }));
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: title })));
+    expect(screen.queryByRole('dialog', { name: 'Choose encryption type' })).toBeNull();
+    return rendered;
+  }
+
+  it.each([
+    ['Encrypt by password', 'password', 'encryptPassword', { password: 'kept', hint: 'old hint', expiration: STORED.expiration }],
+    ['Encrypt as file', 'file', 'encryptFile', { password: 'kept', hint: 'old hint' }],
+  ] as const)('"%s" asks for its values at once and is set only when they are confirmed', async (title, key, modal, defaults) => {
+    const { store, form } = await choosePhone({ to: [{ address: 'a@x.org' }] }, title);
+    const entry = store.getState().ui.modals[modal];
+    expect(entry).toMatchObject({ isOpen: true, defaultValues: defaults, details: { to: [{ address: 'a@x.org' }], subject: 'No subject' } });
+    expect(form().getValues('encryption')).toBeNull();
+
+    // a cancel keeps what was typed, nothing more
+    act(() => entry.onCancel?.({ password: 'typed', hint: '', expiration: '' }));
+    expect(form().getValues('encryption')).toBeNull();
+    expect(form().getValues('encryptionValues')?.password).toBe('typed');
+
+    await act(async () => void (await entry.onSuccess?.({ password: 'new', hint: 'clue', expiration: STORED.expiration })));
+    expect(form().getValues('encryption')).toBe(key);
+    expect(form().getValues('encryptionValues')).toMatchObject({ password: 'new', hint: 'clue' });
+    expect(screen.getByRole('button', { name: 'Encrypt' }).textContent).toBe(`Encrypt:${title}`);
+    expect(toast.error).not.toHaveBeenCalled();
+  });
+
+  it('without a recipient says so at the top centre, marks To and still asks; the confirmation says it again', async () => {
+    const { store, form } = await choosePhone({}, 'Encrypt by password');
+    const toTop = [COMPOSER_ERRORS.ENCRYPTED.TO, { position: 'top-center', toastId: 'uniq' }];
+    expect(toast.error).toHaveBeenCalledWith(...toTop);
+    expect(form().getFieldState('to').error).toMatchObject({ type: 'empty', message: COMPOSER_ERRORS.ENCRYPTED.TO });
+    const entry = store.getState().ui.modals.encryptPassword;
+    expect(entry.isOpen).toBe(true);
+    await act(async () => void (await entry.onSuccess?.({ password: 'new', hint: '', expiration: '' })));
+    expect(form().getValues('encryption')).toBe('password');
+    expect(vi.mocked(toast.error).mock.calls).toEqual([toTop, toTop]);
+    expect(form().getFieldState('to').error?.type).toBe('empty');
+  });
+
+  it('refuses password protection while files are attached, at the top centre, without asking', async () => {
+    const { store, form } = await choosePhone({ to: [{ address: 'a@x.org' }], attachments: [FILE] }, 'Encrypt by password');
+    expect(toast.error).toHaveBeenCalledWith(COMPOSER_ERRORS.ATTACHMENTS.PASSWORD, { position: 'top-center' });
+    expect(store.getState().ui.modals.encryptPassword.isOpen).toBe(false);
+    expect(form().getValues('encryption')).toBeNull();
   });
 });

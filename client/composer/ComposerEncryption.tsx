@@ -1,14 +1,15 @@
 import { useState, type ComponentType } from 'react';
 import { useWatch, type UseFormReturn } from 'react-hook-form';
-import { toast } from 'react-toastify';
+import { toast, type ToastOptions } from 'react-toastify';
 import { useAppDispatch, useAppSelector } from '../core/store/store';
-import { uiSlice } from '../core/store/uiSlice';
+import { uiSlice, type EncryptPasswordValues } from '../core/store/uiSlice';
 import { Popover } from '../kit/Popover';
 import { Tooltip } from '../kit/Tooltip';
 import { ArrowDownIcon, CheckIcon, FileLockIcon, InfoIcon, KeyIcon, LockIcon, ShieldIcon } from '../mail/icons';
 import { COMPOSER_ERRORS, type ComposerEncryption as Protection, type ComposerValues } from './composerValues';
 import { COMPOSER_ENCRYPTION_DEFAULT_OPTION, COMPOSER_ENCRYPTION_OPTIONS, optionOf, SECURE_SEND_PROMPT } from './encryptionOptions';
-import { markRecipients, outsideServiceMarks, refuseAttachments, setEncryption } from './protectionRules';
+import { markEmptyTo, markRecipients, outsideServiceMarks, refuseAttachments, setEncryption } from './protectionRules';
+import { dialogDetails } from './sendPaths/sendContext';
 import './composerEncryption.css';
 
 const OPTION_ICONS: Record<string, ComponentType<{ size?: number }>> = {
@@ -17,12 +18,19 @@ const OPTION_ICONS: Record<string, ComponentType<{ size?: number }>> = {
   a2a: ShieldIcon,
   none: LockIcon,
 };
-const iconOf = (key: Protection | undefined) => OPTION_ICONS[key ?? 'none'];
+export const iconOf = (key: Protection | undefined) => OPTION_ICONS[key ?? 'none'];
 
-/** What choosing an option does on the desktop; the menu is already closed. */
-export function useChooseEncryption(form: UseFormReturn<ComposerValues>) {
+/** Toasts of the phone composer show at the top centre. */
+export const PHONE_TOAST_PLACEMENT: ToastOptions = { position: 'top-center' };
+
+/**
+ * What choosing an option does; the menu is already closed. On phones, "password" and "file" ask for
+ * their values at once and are set only once the dialog confirms.
+ */
+export function useChooseEncryption(form: UseFormReturn<ComposerValues>, { isMobile = false } = {}) {
   const dispatch = useAppDispatch();
   const isSecure = useAppSelector((state) => state.user.password !== null);
+  const placement = isMobile ? PHONE_TOAST_PLACEMENT : {};
 
   const chooseA2a = async () => {
     const marks = outsideServiceMarks(form.getValues());
@@ -30,7 +38,7 @@ export function useChooseEncryption(form: UseFormReturn<ComposerValues>) {
       form.setValue('focus', true);
       await setEncryption(form, null);
       markRecipients(form, marks);
-      toast.error(COMPOSER_ERRORS.ENCRYPTED.PASSWORD);
+      toast.error(COMPOSER_ERRORS.ENCRYPTED.PASSWORD, placement);
       return;
     }
     if (isSecure) {
@@ -48,13 +56,37 @@ export function useChooseEncryption(form: UseFormReturn<ComposerValues>) {
     );
   };
 
+  const askValues = (key: 'password' | 'file') => {
+    const checkTo = () => {
+      if ((form.getValues('to')?.length ?? 0) === 0) markEmptyTo(form, placement);
+    };
+    checkTo();
+    const keep = (typed: Partial<EncryptPasswordValues>) => form.setValue('encryptionValues', { ...form.getValues('encryptionValues'), ...typed });
+    const confirm = async (typed: Partial<EncryptPasswordValues>) => {
+      keep(typed);
+      await setEncryption(form, key);
+      checkTo();
+      return true;
+    };
+    const stored = form.getValues('encryptionValues') ?? {};
+    const { from, to, cc, bcc, subject } = form.getValues();
+    const details = dialogDetails({ from: from ?? { address: '' }, to, cc, bcc, subject: subject ?? '' });
+    const defaults = { password: stored.password ?? '', hint: stored.hint ?? '' };
+    dispatch(
+      key === 'password'
+        ? uiSlice.actions.modalEncryptPassword({ defaultValues: { ...defaults, expiration: stored.expiration ?? '' }, details, onSuccess: confirm, onCancel: keep })
+        : uiSlice.actions.modalEncryptFile({ defaultValues: defaults, details, onSuccess: confirm, onCancel: keep }),
+    );
+  };
+
   return async (key: Protection) => {
     form.clearErrors('to');
     if (key === 'a2a') return chooseA2a();
     if (key === 'password' && (form.getValues('attachments')?.length ?? 0) > 0) {
-      refuseAttachments(form);
+      refuseAttachments(form, placement);
       return;
     }
+    if (isMobile && (key === 'password' || key === 'file')) return askValues(key);
     await setEncryption(form, key);
   };
 }

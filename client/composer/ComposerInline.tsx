@@ -5,7 +5,7 @@ import { composerSlice } from '../core/store/composerSlice';
 import { useAppDispatch, useAppSelector } from '../core/store/store';
 import { Popover } from '../kit/Popover';
 import { ExpandIcon } from '../mail/icons';
-import { composerResolver, RecipientToggles, ShownRecipient, useComposerSubmit } from './Composer';
+import { RecipientToggles, ShownRecipient, useComposerSubmit } from './Composer';
 import { ComposerAttachments, EditorDropzone } from './ComposerAttachments';
 import { ComposerEditor } from './ComposerEditor';
 import { ComposerField } from './ComposerField';
@@ -18,6 +18,7 @@ import { getInlineRecipientSummary, getSwitchedRecipients } from './replyValues'
 import { nextComposerId } from './openComposer';
 import { useAutosave } from './useAutosave';
 import { useCloseComposer } from './useCloseComposer';
+import { composerResolver } from './useComposerForm';
 import { useSubmit } from './useSubmit';
 import './composer.css';
 

@@ -7,20 +7,24 @@ import { useToolbarFlag } from './ComposerEditor';
 import { writeToolbarFlag } from './editorSettings';
 import type { ComposerValues } from './composerValues';
 
-export function ComposerSubject({ form }: { form: UseFormReturn<ComposerValues> }) {
+/** "Subject:" and its line; `withAttach` (the phone composer, once loaded) adds the attach button after it. */
+export function ComposerSubject({ form, withAttach = false }: { form: UseFormReturn<ComposerValues>; withAttach?: boolean }) {
   return (
-    <label className="composer-subject">
-      <span className="composer-label">Subject:</span>
-      <input
-        {...form.register('subject')}
-        aria-label="Subject"
-        autoComplete="off"
-        onBlur={(event) => {
-          event.currentTarget.scrollLeft = event.currentTarget.scrollWidth;
-          void form.register('subject').onBlur(event);
-        }}
-      />
-    </label>
+    <div className="composer-subject">
+      <label className="composer-subject-line">
+        <span className="composer-label">Subject:</span>
+        <input
+          {...form.register('subject')}
+          aria-label="Subject"
+          autoComplete="off"
+          onBlur={(event) => {
+            event.currentTarget.scrollLeft = event.currentTarget.scrollWidth;
+            void form.register('subject').onBlur(event);
+          }}
+        />
+      </label>
+      {withAttach ? <ComposerAttachButton form={form} /> : null}
+    </div>
   );
 }
 

@@ -2,6 +2,7 @@ import { useEffect, useMemo, useRef, useState, type ClipboardEvent, type Keyboar
 import { useController, useWatch, type UseFormReturn } from 'react-hook-form';
 import Select, { components, type MultiValueGenericProps, type MultiValueProps, type MultiValueRemoveProps, type OptionProps } from 'react-select';
 import { composerApi } from '../core/api/composerApi';
+import { isMobile } from '../core/device';
 import { composerSlice } from '../core/store/composerSlice';
 import { useAppDispatch, useAppSelector } from '../core/store/store';
 import { Avatar } from '../kit/Avatar';
@@ -65,7 +66,10 @@ function OptionRow(props: OptionProps<RecipientOption, true>) {
 
 const HIDE = () => null;
 
-/** One of To, Cc and Bcc: chips with free typing, suggestions, Enter/Space/paste rules. */
+/**
+ * One of To, Cc and Bcc: chips with free typing, suggestions, Enter/Space/paste rules. On phones the
+ * options show exactly while the field has focus, and an empty Cc or Bcc hides when left.
+ */
 export function ComposerRecipient({ type, form, readOnly = false }: { type: RecipientType; form: UseFormReturn<ComposerValues>; readOnly?: boolean }) {
   const dispatch = useAppDispatch();
   const { field, fieldState } = useController({ control: form.control, name: type });
@@ -82,7 +86,8 @@ export function ComposerRecipient({ type, form, readOnly = false }: { type: Reci
   const request = useRef<{ abort(): void } | null>(null);
   const timer = useRef<ReturnType<typeof setTimeout>>(undefined);
   const chips = useMemo(() => recipientsToOptions(field.value ?? []), [field.value]);
-  const options = useMemo(() => getRecipientOptions(text, suggestions, from), [text, suggestions, from]);
+  const options = useMemo(() => getRecipientOptions(text, suggestions, from, isMobile), [text, suggestions, from]);
+  const isMenuShown = (typed: string, shown: readonly RecipientOption[]) => shown.length > 0 && (isMobile ? isFocused : typed.trim() !== '');
   const errors = errorMessages(fieldState.error);
   const isEmptyError = (fieldState.error as { type?: string } | undefined)?.type === 'empty';
 
@@ -115,7 +120,7 @@ export function ComposerRecipient({ type, form, readOnly = false }: { type: Reci
     const isSpace = event.key === ' ' || event.code === 'Space' || event.keyCode === 32;
     if (event.key !== 'Enter' && !isSpace) return;
     const typed = latestText.current;
-    if (event.key === 'Enter' && typed.trim() && getRecipientOptions(typed, suggestions, from).length > 0) return;
+    if (event.key === 'Enter' && isMenuShown(typed, getRecipientOptions(typed, suggestions, from, isMobile))) return;
     event.preventDefault();
     const query = typed.trim().toLowerCase();
     if (!query) return;
@@ -149,17 +154,20 @@ export function ComposerRecipient({ type, form, readOnly = false }: { type: Reci
         }}
         onKeyDown={onKeyDown}
         onFocus={() => setIsFocused(true)}
-        onBlur={() => setIsFocused(false)}
+        onBlur={() => {
+          setIsFocused(false);
+          if (isMobile && type !== 'to' && (form.getValues(type)?.length ?? 0) === 0) form.setValue(type === 'cc' ? 'isShowCc' : 'isShowBcc', false);
+        }}
         filterOption={() => true}
         isClearable={false}
         hideSelectedOptions={false}
         backspaceRemovesValue
-        closeMenuOnSelect
-        openMenuOnClick={false}
-        openMenuOnFocus={false}
+        closeMenuOnSelect={!isMobile}
+        openMenuOnClick={isMobile}
+        openMenuOnFocus={isMobile}
         menuPosition="fixed"
         menuPlacement="bottom"
-        menuIsOpen={text.trim() !== '' && options.length > 0 ? undefined : false}
+        menuIsOpen={isMenuShown(text, options) ? (isMobile ? true : undefined) : false}
         isDisabled={readOnly}
         isOptionSelected={(option) => chips.some((chip) => chip.value === option.value)}
         placeholder={isEmptyError ? EMPTY_FIELD_MESSAGE : ''}

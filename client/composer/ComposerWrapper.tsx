@@ -1,4 +1,5 @@
-// The composer windows host. The windows (and the editor inside them) load on first use.
+// The composer windows host, and on phones the composer sheet. The composers (and the editor inside
+// them) load on first use.
 import { lazy, Suspense, useEffect } from 'react';
 import { createPortal } from 'react-dom';
 import { isMobile } from '../core/device';
@@ -8,6 +9,19 @@ import { setDraftOpener } from '../mail/list/openMessage';
 import { openComposer } from './openComposer';
 
 const Composer = lazy(() => import('./Composer'));
+const ComposerMobileSheet = lazy(() => import('./ComposerMobile'));
+
+/** On phones the first composer of the list fills a sheet; closing it empties the list and drops a reply's completion callback. */
+function ComposerSheet() {
+  const dispatch = useAppDispatch();
+  const first = useAppSelector((state) => state.composer.composers[0]);
+  if (!first) return null;
+  return (
+    <Suspense fallback={null}>
+      <ComposerMobileSheet key={first.id} entry={first} onClose={() => dispatch(composerSlice.actions.clean())} />
+    </Suspense>
+  );
+}
 
 export function ComposerWrapper() {
   const composers = useAppSelector((state) => state.composer.composers);
@@ -17,8 +31,8 @@ export function ComposerWrapper() {
     return () => setDraftOpener(null);
   }, []);
 
-  // The phone composer sheet is its own screen.
-  if (isMobile || composers.length === 0) return null;
+  if (isMobile) return <ComposerSheet />;
+  if (composers.length === 0) return null;
   return createPortal(
     <div className="composer-row" data-testid="composer-row">
       <Suspense fallback={null}>

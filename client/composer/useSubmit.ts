@@ -76,6 +76,7 @@ export function useSubmit({ isMobile = false, form, composerId, onClose = () => 
     getState: store.getState,
     form,
     placement,
+    isMobile,
     onClose,
     onComplete,
     deleteReplacedDraft: async (values) => {

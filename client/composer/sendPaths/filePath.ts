@@ -6,6 +6,7 @@ import { dialogDetails, type SendPathRun } from './sendContext';
 /**
  * As a password-protected file: the dialog asks for the password and runs the send. Its step resolves
  * `false` when it refuses (no recipient) and rejects when the request fails, so the dialog stays open.
+ * The phone composer asked for the password when the protection was chosen: it sends at once.
  */
 export const sendFileMessage: SendPathRun = async (context, values, body) => {
   const { dispatch, form, placement } = context;
@@ -27,6 +28,10 @@ export const sendFileMessage: SendPathRun = async (context, values, body) => {
   };
 
   const stored = values.encryptionValues ?? {};
+  if (context.isMobile && stored.password) {
+    await send({ password: stored.password, hint: stored.hint ?? '' });
+    return;
+  }
   dispatch(
     uiSlice.actions.modalEncryptFile({
       isOpen: true,

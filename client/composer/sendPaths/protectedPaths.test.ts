@@ -174,3 +174,27 @@ describe('file path', () => {
     expect(values.encryptionValues).toBeUndefined();
   });
 });
+
+describe('file path on a phone', () => {
+  it.each([
+    ['a password set when the protection was chosen sends at once', { password: 'pw', hint: 'cat' }, true],
+    ['without a stored password the dialog asks for it', { hint: 'cat' }, false],
+  ])('%s', async (_case, encryptionValues, sendsAtOnce) => {
+    const { context, steps, opened } = setUp({});
+    vi.mocked(sendPlain).mockResolvedValue(SENT);
+    await sendFileMessage({ ...context, isMobile: true }, { encryptionValues }, body());
+    expect(opened().map((action) => action.type)).toEqual(sendsAtOnce ? [] : [uiSlice.actions.modalEncryptFile.type]);
+    expect(vi.mocked(sendPlain).mock.calls.length).toBe(sendsAtOnce ? 1 : 0);
+    if (sendsAtOnce) {
+      expect(vi.mocked(sendPlain).mock.calls[0][1].html).toContain('cat');
+      expect(steps).toEqual([`complete ${JSON.stringify(SENT)}`, 'delete draft', 'clean up', 'toast Message sent']);
+    }
+  });
+
+  it('a failed immediate send reaches the caller, which reports it', async () => {
+    const { context, steps } = setUp({});
+    vi.mocked(sendPlain).mockRejectedValue({ status: 'FETCH_ERROR' });
+    await expect(sendFileMessage({ ...context, isMobile: true }, { encryptionValues: { password: 'pw' } }, body())).rejects.toEqual({ status: 'FETCH_ERROR' });
+    expect(steps).toEqual([]);
+  });
+});

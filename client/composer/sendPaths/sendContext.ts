@@ -12,6 +12,8 @@ export interface SendContext {
   form: UseFormReturn<ComposerValues>;
   /** Where the paths' toasts go (top centre on phones). */
   placement: ToastOptions;
+  /** The phone composer: protection values set in advance may be used without asking again. */
+  isMobile?: boolean;
   onClose: () => void;
   onComplete: (result?: SubmitAnswer) => unknown;
   /** Deletes the draft this message replaces, if any; a failure is only logged. */
@@ -24,7 +26,9 @@ export interface SendContext {
 
 export type SendPathRun = (context: SendContext, values: ComposerValues, body: OutgoingMessage) => Promise<void>;
 
+type DetailsSource = Pick<OutgoingMessage, 'from' | 'to'> & Partial<Pick<OutgoingMessage, 'cc' | 'bcc' | 'subject'>>;
+
 /** What the protection dialogs show of the message about to go. */
-export function dialogDetails(body: OutgoingMessage): EncryptDetails {
-  return { from: body.from, to: body.to ?? [], cc: body.cc, bcc: body.bcc, subject: body.subject || 'No subject' };
+export function dialogDetails(body: DetailsSource): EncryptDetails {
+  return { from: body.from, to: body.to ?? [], cc: body.cc ?? [], bcc: body.bcc ?? [], subject: body.subject || 'No subject' };
 }

@@ -86,6 +86,7 @@ export function MainProvider() {
       <div className="layout layout-mobile">
         <AppLoader />
         <Outlet />
+        <ComposerWrapper />
       </div>
     );
   }

@@ -1,8 +1,13 @@
+import { useState } from 'react';
 import type { UseFormReturn } from 'react-hook-form';
 import { toast } from 'react-toastify';
 import { FieldError } from '../../auth/formParts';
 import { PasswordField } from '../../auth/PasswordField';
+import { isMobile } from '../../core/device';
 import type { EncryptDetails } from '../../core/store/uiSlice';
+import { DialogActions } from '../../kit/DialogActions';
+import { Sheet, SHEET_LEVEL } from '../../kit/Sheet';
+import { Spinner } from '../../kit/Spinner';
 import { InfoTip } from '../../kit/Tooltip';
 import './protectedDialogs.css';
 
@@ -51,21 +56,54 @@ function copyPassword(password: string) {
   );
 }
 
-/** The password (with its copy button) and the optional hint. */
-export function EncryptPasswordFields({ form, idPrefix }: { form: UseFormReturn<PasswordAndHint>; idPrefix: string }) {
+/** A sample for the phone's password placeholder. */
+export const SAMPLE_PASSWORD = 'Purple Otter';
+/** Sheets opened from a protection dialog, which is itself a sheet on phones. */
+export const DIALOG_SHEET_LEVEL = SHEET_LEVEL + 2;
+
+/** The phone's hint label opens an example of a good hint. */
+function HintExampleButton() {
+  const [isOpen, setIsOpen] = useState(false);
+  return (
+    <>
+      <button type="button" className="kit-info" aria-label="Hint example" onClick={() => setIsOpen(true)}>
+        i
+      </button>
+      {isOpen ? (
+        <Sheet title="Your password hint" level={DIALOG_SHEET_LEVEL} onClose={() => setIsOpen(false)}>
+          <p className="encrypt-hint-example">Our old joke about Uncle Ben’s from good old times in the village, you know:)</p>
+        </Sheet>
+      ) : null}
+    </>
+  );
+}
+
+/**
+ * The password (with its copy button) and the optional hint. `mobileHintPlaceholder` is the hint's
+ * placeholder on phones, which differs between the two dialogs.
+ */
+export function EncryptPasswordFields({
+  form,
+  idPrefix,
+  mobileHintPlaceholder,
+}: {
+  form: UseFormReturn<PasswordAndHint>;
+  idPrefix: string;
+  mobileHintPlaceholder: string;
+}) {
   const { register, formState, getValues } = form;
   return (
     <>
       <div className="field">
         <label className="dialog-label" htmlFor={`${idPrefix}-password`}>
-          Password <InfoTip content="The recipient will enter this password to unlock the letter." />
+          {isMobile ? 'Create password' : <>Password <InfoTip content="The recipient will enter this password to unlock the letter." /></>}
         </label>
         <div className="encrypt-password-row">
           <PasswordField
             id={`${idPrefix}-password`}
             autoFocus
             autoComplete="new-password"
-            placeholder="Enter password"
+            placeholder={isMobile ? `e.g. ${SAMPLE_PASSWORD}` : 'Enter password'}
             aria-invalid={Boolean(formState.errors.password)}
             {...register('password')}
           />
@@ -76,12 +114,33 @@ export function EncryptPasswordFields({ form, idPrefix }: { form: UseFormReturn<
         <FieldError message={formState.errors.password?.message} />
       </div>
       <div className="field">
-        <label className="dialog-label" htmlFor={`${idPrefix}-hint`}>
-          Password hint <span className="encrypt-optional">Optional</span>
-          <InfoTip content="Set a hint that gives a clue to the password without revealing it directly." />
-        </label>
-        <input id={`${idPrefix}-hint`} autoComplete="off" placeholder="Enter password hint" {...register('hint')} />
+        <div className="encrypt-label-row">
+          <label className="dialog-label" htmlFor={`${idPrefix}-hint`}>
+            {isMobile ? 'Hint to password' : 'Password hint'} <span className="encrypt-optional">Optional</span>
+            {isMobile ? null : <InfoTip content="Set a hint that gives a clue to the password without revealing it directly." />}
+          </label>
+          {isMobile ? <HintExampleButton /> : null}
+        </div>
+        <input
+          id={`${idPrefix}-hint`}
+          autoComplete="off"
+          placeholder={isMobile ? mobileHintPlaceholder : 'Enter password hint'}
+          {...register('hint')}
+        />
       </div>
     </>
+  );
+}
+
+/** Desktop: "Back to edit" and "Send". Phones: only "Set encryption", the sheet closing as the way back. */
+export function EncryptDialogActions({ onCancel, isSubmitting }: { onCancel: () => void; isSubmitting: boolean }) {
+  if (!isMobile) return <DialogActions onCancel={onCancel} cancelLabel="Back to edit" submit="Send" isSubmitting={isSubmitting} />;
+  return (
+    <div className="dialog-actions">
+      <button type="submit" disabled={isSubmitting}>
+        {isSubmitting ? <Spinner size={16} /> : null}
+        Set encryption
+      </button>
+    </div>
   );
 }

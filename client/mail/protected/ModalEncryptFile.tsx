@@ -5,9 +5,8 @@ import { FieldError } from '../../auth/formParts';
 import { useAppDispatch, useAppSelector } from '../../core/store/store';
 import { uiSlice, type EncryptFileEntry } from '../../core/store/uiSlice';
 import { Modal } from '../../kit/Modal';
-import { DialogActions } from '../../kit/DialogActions';
 import { EncryptFileSchema, fileSendFailureText } from './encryptDialog';
-import { ENCRYPT_DESCRIPTION, EncryptDetailsBlock, EncryptPasswordFields, type PasswordAndHint } from './EncryptDialogParts';
+import { ENCRYPT_DESCRIPTION, EncryptDetailsBlock, EncryptDialogActions, EncryptPasswordFields, type PasswordAndHint } from './EncryptDialogParts';
 
 /** "Encrypt message as file": password and hint; "Send" builds and sends the archive. */
 export function ModalEncryptFile() {
@@ -46,9 +45,9 @@ function EncryptFileForm({ entry }: { entry: EncryptFileEntry }) {
     <Modal title="Encrypt message as file" description={ENCRYPT_DESCRIPTION} width={480} onClose={cancel}>
       <form className="dialog-form" noValidate onSubmit={form.handleSubmit(send)}>
         <EncryptDetailsBlock details={details} />
-        <EncryptPasswordFields form={form} idPrefix="encrypt-file" />
+        <EncryptPasswordFields form={form} idPrefix="encrypt-file" mobileHintPlaceholder="Name of uncle Ben’s cat" />
         <FieldError message={failure ?? undefined} />
-        <DialogActions onCancel={cancel} cancelLabel="Back to edit" submit="Send" isSubmitting={isSending} />
+        <EncryptDialogActions onCancel={cancel} isSubmitting={isSending} />
       </form>
     </Modal>
   );

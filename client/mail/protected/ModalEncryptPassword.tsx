@@ -2,15 +2,16 @@ import type { TZDate } from '@date-fns/tz';
 import { yupResolver } from '@hookform/resolvers/yup';
 import { useState } from 'react';
 import { useForm } from 'react-hook-form';
+import { isMobile } from '../../core/device';
 import { useInterval } from '../../core/hooks/useInterval';
 import { useAppDispatch, useAppSelector } from '../../core/store/store';
 import { uiSlice, type EncryptPasswordEntry } from '../../core/store/uiSlice';
 import { Modal } from '../../kit/Modal';
-import { DialogActions } from '../../kit/DialogActions';
 import { deviceTimeZone } from '../list/messageHelpers';
 import { EncryptPasswordSchema } from './encryptDialog';
-import { ENCRYPT_DESCRIPTION, EncryptDetailsBlock, EncryptPasswordFields, type PasswordAndHint } from './EncryptDialogParts';
+import { ENCRYPT_DESCRIPTION, EncryptDetailsBlock, EncryptDialogActions, EncryptPasswordFields, type PasswordAndHint } from './EncryptDialogParts';
 import { EXPIRY_RECHECK_MS, expiryFromValue, expiryToSend, formatExpiryInstant, keepAllowed } from './expiry';
+import { ExpiryDateTimeField } from './ExpiryDateTimeSheet';
 import { ExpiryField } from './ExpiryField';
 
 /** "Encrypt message by password": password, hint and expiry; "Send" runs the opener's send step. */
@@ -51,9 +52,13 @@ function EncryptPasswordForm({ entry, zone }: { entry: EncryptPasswordEntry; zon
     <Modal title="Encrypt message by password" description={ENCRYPT_DESCRIPTION} width={480} onClose={cancel}>
       <form className="dialog-form" noValidate onSubmit={form.handleSubmit(send)}>
         <EncryptDetailsBlock details={details} />
-        <EncryptPasswordFields form={form} idPrefix="encrypt-password" />
-        <ExpiryField value={expiry} zone={zone} onChange={setExpiry} />
-        <DialogActions onCancel={cancel} cancelLabel="Back to edit" submit="Send" isSubmitting={isSending} />
+        <EncryptPasswordFields form={form} idPrefix="encrypt-password" mobileHintPlaceholder="e.g. name of uncle Ben’s cat" />
+        {isMobile ? (
+          <ExpiryDateTimeField value={expiry} zone={zone} onChange={setExpiry} />
+        ) : (
+          <ExpiryField value={expiry} zone={zone} onChange={setExpiry} />
+        )}
+        <EncryptDialogActions onCancel={cancel} isSubmitting={isSending} />
       </form>
     </Modal>
   );

@@ -4,10 +4,12 @@ import {
   defaultExpiry,
   expiryFromValue,
   expiryToSend,
+  fitToWheel,
   formatExpiryInstant,
   keepAllowed,
   timeSteps,
   withDay,
+  wheelSteps,
   withTime,
 } from './expiry';
 
@@ -110,5 +112,46 @@ describe('expiryToSend', () => {
     ['a past expiry moves to the first allowed step', at('2026-01-10 09:45', BERLIN), '2026-01-10T10:30:00+01:00'],
   ])('%s', (_case, expiry, expected) => {
     expect(expiryToSend(expiry, now, BERLIN)).toBe(expected);
+  });
+});
+
+describe('the time wheel', () => {
+  const ALL_MINUTES = [0, 15, 30, 45];
+  /** "hour:minutes" per offered hour, compact enough to read in a table. */
+  const offered = (day: { year: number; month: number; day: number }, now: string, zone = BERLIN) =>
+    wheelSteps(day, at(now, zone), zone).map(({ hour, minutes }) => `${hour}:${minutes.join(',')}`);
+
+  it.each([
+    // today: only the hours after the current one, each with its allowed minutes
+    ['today at 10:07 starts at 11', { year: 2026, month: 0, day: 10 }, '2026-01-10 10:07', ['11:0,15,30,45', '12:0,15,30,45'], 13],
+    // 11:00 is not later than 10:50 + 15 minutes
+    ['today at 10:50 offers 11 from its quarter past', { year: 2026, month: 0, day: 10 }, '2026-01-10 10:50', ['11:15,30,45', '12:0,15,30,45'], 13],
+    ['today at 22:50 offers 23 only', { year: 2026, month: 0, day: 10 }, '2026-01-10 22:50', ['23:15,30,45'], 1],
+    ['today at 23:40 offers nothing', { year: 2026, month: 0, day: 10 }, '2026-01-10 23:40', [], 0],
+    ['tomorrow at 23:40 starts at midnight', { year: 2026, month: 0, day: 11 }, '2026-01-10 23:40', ['0:0,15,30,45', '1:0,15,30,45'], 24],
+  ])('%s', (_case, day, now, first, count) => {
+    const hours = offered(day, now);
+    expect(hours.slice(0, 2)).toEqual(first);
+    expect(hours).toHaveLength(count);
+  });
+
+  it('a later day offers every quarter of every hour', () => {
+    const hours = wheelSteps({ year: 2026, month: 1, day: 3 }, at('2026-01-10 10:07', BERLIN), BERLIN);
+    expect(hours.map(({ hour }) => hour)).toEqual(Array.from({ length: 24 }, (_, hour) => hour));
+    expect(hours.every(({ minutes }) => minutes.join() === ALL_MINUTES.join())).toBe(true);
+  });
+
+  it('counts the current hour in the account zone', () => {
+    // 10:07 in Berlin is 18:07 in Tokyo
+    const now = at('2026-01-10 10:07', BERLIN);
+    expect(wheelSteps({ year: 2026, month: 0, day: 10 }, now, TOKYO)[0].hour).toBe(19);
+  });
+
+  it.each([
+    ['an offered time stays', '2026-01-10 16:45', '2026-01-10 10:07', '2026-01-10T16:45:00+01:00'],
+    ['a time in the current hour moves to the first offered step', '2026-01-10 10:45', '2026-01-10 10:07', '2026-01-10T11:00:00+01:00'],
+    ['past the last hour of today goes to the same time tomorrow', '2026-01-10 23:45', '2026-01-10 23:20', '2026-01-11T23:45:00+01:00'],
+  ])('fitToWheel: %s', (_case, expiry, now, expected) => {
+    expect(shown(fitToWheel(at(expiry, BERLIN), at(now, BERLIN), BERLIN))).toBe(expected);
   });
 });

@@ -76,6 +76,43 @@ export function timeSteps({ year, month, day }: Day, now: Date, zone: string): s
 /** Today in the account's zone. */
 export const today = (now: Date, zone: string): Day => dayOf(wallClock(now, zone));
 
+const isSameDay = (a: Day, b: Day) => a.year === b.year && a.month === b.month && a.day === b.day;
+
+/** One hour of the time wheel with its allowed minutes. */
+export interface WheelHour {
+  hour: number;
+  minutes: number[];
+}
+
+/** The time wheel's choices for a day: its allowed steps, and today only the hours after the current one. */
+export function wheelSteps(day: Day, now: Date, zone: string): WheelHour[] {
+  const currentHour = isSameDay(day, today(now, zone)) ? wallClock(now, zone).getHours() : -1;
+  const hours: WheelHour[] = [];
+  for (const step of timeSteps(day, now, zone)) {
+    const [hour, minute] = step.split(':').map(Number);
+    if (hour <= currentHour) continue;
+    const last = hours.at(-1);
+    if (last?.hour === hour) last.minutes.push(minute);
+    else hours.push({ hour, minutes: [minute] });
+  }
+  return hours;
+}
+
+/**
+ * The expiry as the wheel can show it: kept when its time is offered, else the first offered step
+ * later that day, else the same time on the next day.
+ */
+export function fitToWheel(expiry: TZDate, now: Date, zone: string): TZDate {
+  const day = dayOf(expiry);
+  const chosen = expiry.getHours() * 60 + expiry.getMinutes();
+  const offered = wheelSteps(day, now, zone).flatMap(({ hour, minutes }) => minutes.map((minute) => hour * 60 + minute));
+  if (offered.includes(chosen)) return expiry;
+  const later = offered.find((minutes) => minutes > chosen);
+  if (later !== undefined) return new TZDate(day.year, day.month, day.day, Math.floor(later / 60), later % 60, 0, zone);
+  const next = new TZDate(day.year, day.month, day.day + 1, expiry.getHours(), expiry.getMinutes(), 0, zone);
+  return fitToWheel(keepAllowed(next, now, zone), now, zone);
+}
+
 /** What the send takes: an expiry already past moves to the first allowed step; ISO 8601 with seconds and offset. */
 export function expiryToSend(expiry: TZDate, now: Date, zone: string): string {
   const chosen = expiry.getTime() < now.getTime() ? firstAllowedStep(now, zone) : expiry;

@@ -5,10 +5,14 @@ import { isMobile } from '../../core/device';
 import type { Mailbox } from '../../core/records';
 import { Modal } from '../../kit/Modal';
 import { Spinner } from '../../kit/Spinner';
+import { useFolderCommands } from './folderCommands';
 import { MoveFolder } from './MoveFolder';
 import '../mail.css';
 
 export const NO_DESTINATION_TEXT = 'Please move the emails before deleting the folder';
+
+// The picker opens above the delete sheet and the sheets under it.
+const PICKER_SHEET_LEVEL = 24;
 
 interface DeleteValues {
   destination: string;
@@ -43,6 +47,7 @@ export function DeleteMailboxForm({
           removeId={folder.id}
           removeSelected={false}
           showCreate={false}
+          sheetLevel={PICKER_SHEET_LEVEL}
           align="right"
           offset={8}
           onSubmit={(mailbox) => {
@@ -83,18 +88,19 @@ export function DeleteMailboxForm({
   );
 }
 
-export function DeleteMailboxDialog({
-  folder,
-  onDelete,
-  onClose,
-}: {
-  folder: Mailbox;
-  onDelete: (destination: string) => Promise<void>;
-  onClose: () => void;
-}) {
+/** The delete dialog: moves the folder's emails to the chosen mailbox, deletes it, then closes. */
+export function DeleteMailboxDialog({ folder, onClose }: { folder: Mailbox; onClose: () => void }) {
+  const { remove } = useFolderCommands();
   return (
     <Modal title="Delete folder" description={isMobile ? 'Choose what to do with emails inside' : undefined} width={450} onClose={onClose}>
-      <DeleteMailboxForm folder={folder} onDelete={onDelete} onCancel={onClose} />
+      <DeleteMailboxForm
+        folder={folder}
+        onDelete={async (destination) => {
+          await remove(folder, destination);
+          onClose();
+        }}
+        onCancel={onClose}
+      />
     </Modal>
   );
 }

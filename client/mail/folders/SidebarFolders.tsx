@@ -1,14 +1,12 @@
 import { DragDropContext, Draggable, Droppable, type DropResult } from '@hello-pangea/dnd';
 import { memo, useEffect, useMemo, useRef, useState, type MouseEvent, type ReactNode } from 'react';
 import { useStore } from 'react-redux';
-import { Link, useNavigate } from 'react-router';
+import { Link } from 'react-router';
 import { mailboxApi } from '../../core/api/mailboxApi';
 import { messageApi } from '../../core/api/messageApi';
 import { userApi } from '../../core/api/userApi';
 import { APP_ROUTES, DEFAULT_MAILBOXES_PATH } from '../../core/constants';
 import type { Mailbox } from '../../core/records';
-import { aliasSlice } from '../../core/store/aliasSlice';
-import { mailboxSlice } from '../../core/store/mailboxSlice';
 import { messageSlice } from '../../core/store/messageSlice';
 import { useAppDispatch, useAppSelector, type RootState } from '../../core/store/store';
 import { userSlice } from '../../core/store/userSlice';
@@ -18,33 +16,11 @@ import { ArrowDownIcon, DotsIcon, MailboxIcon, PlusIcon, RefreshIcon } from '../
 import { DeleteMailboxDialog } from './DeleteMailboxForm';
 import { useFolderCommands } from './folderCommands';
 import { customFolderList, isMarker, mainMailboxes, positionsOf, reorderFolders, visibleFolders } from './folderList';
+import { UnseenBadge } from './UnseenBadge';
+import { useChooseMailbox } from './useChooseMailbox';
 import '../mail.css';
 
 const SPIN_MS = 1000;
-
-/** Choosing a mailbox in the sidebar: skeleton when it changes, selection cleared, route followed. */
-function useChooseMailbox() {
-  const dispatch = useAppDispatch();
-  const navigate = useNavigate();
-  const selectedId = useAppSelector((state) => state.mailbox.selected?.id);
-  return (mailbox: Mailbox) => {
-    if (mailbox.path === DEFAULT_MAILBOXES_PATH.INBOX) dispatch(aliasSlice.actions.setSelected(null));
-    if (mailbox.id !== selectedId) {
-      dispatch(messageSlice.actions.setIsValidating(true));
-      dispatch(mailboxSlice.actions.setSelected(mailbox));
-    }
-    dispatch(messageSlice.actions.setSelected([]));
-    navigate(APP_ROUTES.MAILBOX(mailbox.id));
-  };
-}
-
-function UnseenBadge({ count }: { count: number }) {
-  return count > 0 ? (
-    <span className="folder-unseen" aria-label={`${count} unread`}>
-      {count}
-    </span>
-  ) : null;
-}
 
 function RefreshInbox() {
   const dispatch = useAppDispatch();
@@ -158,7 +134,7 @@ export function SidebarFolders() {
   const [expanded, setExpanded] = useState(false);
   const [deleting, setDeleting] = useState<Mailbox | null>(null);
   const choose = useChooseMailbox();
-  const { openCreate, remove } = useFolderCommands();
+  const { openCreate } = useFolderCommands();
 
   const main = useMemo(() => mainMailboxes(mailboxes), [mailboxes]);
   const custom = useMemo(() => customFolderList(mailboxes, profile?.mailboxPositions), [mailboxes, profile?.mailboxPositions]);
@@ -220,16 +196,7 @@ export function SidebarFolders() {
           )}
         </Droppable>
       </DragDropContext>
-      {deleting ? (
-        <DeleteMailboxDialog
-          folder={deleting}
-          onClose={() => setDeleting(null)}
-          onDelete={async (destination) => {
-            await remove(deleting, destination);
-            setDeleting(null);
-          }}
-        />
-      ) : null}
+      {deleting ? <DeleteMailboxDialog folder={deleting} onClose={() => setDeleting(null)} /> : null}
     </nav>
   );
 }

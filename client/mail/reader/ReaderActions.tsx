@@ -1,8 +1,10 @@
+import { isMobile } from '../../core/device';
 import type { Message } from '../../core/records';
+import { useAppSelector } from '../../core/store/store';
 
 export type ComposeMode = 'reply' | 'replyAll' | 'forward';
 
-/** Reply, reply all and forward under a message. */
+/** Reply, reply all and forward under a message; on phones they give way to a selection's actions. */
 export function ReaderActions({
   message,
   hasOtherMessages,
@@ -14,6 +16,8 @@ export function ReaderActions({
   isEncryptedContent?: boolean;
   onCompose: (mode: ComposeMode) => void;
 }) {
+  const hasSelection = useAppSelector((state) => state.message.selected.length > 0);
+  if (isMobile && hasSelection) return null;
   const isDark = message.encryptionType === 'a2a' || isEncryptedContent;
   return (
     <div className="reader-actions">

@@ -1,14 +1,11 @@
-import { useNavigate } from 'react-router';
-import { messageApi } from '../../core/api/messageApi';
-import { updateMessage, updateThreads } from '../../core/api/messageCache';
-import { APP_ROUTES, DEFAULT_MAILBOXES_PATH } from '../../core/constants';
+import { useState } from 'react';
+import { isMobile } from '../../core/device';
 import type { Message } from '../../core/records';
-import { messageSlice } from '../../core/store/messageSlice';
-import { useAppDispatch, useAppSelector } from '../../core/store/store';
+import { Sheet } from '../../kit/Sheet';
 import { MoveTo } from '../folders/MoveFolder';
-import { batchOf, refetchMessages, sendMessageChange } from '../messageRequests';
+import { DotsIcon } from '../icons';
 import type { ThreadOrder } from './sortThreads';
-import { useMailboxByPath } from './useMessageActions';
+import { useReaderMenu } from './useReaderMenu';
 
 export interface ReaderMenuProps {
   message: Message;
@@ -18,108 +15,112 @@ export interface ReaderMenuProps {
   onOrderChange: (order: ThreadOrder) => void;
 }
 
+type MenuActions = ReturnType<typeof useReaderMenu>;
+
 /** The reader's toolbar: back or select-all, then the actions on the shown message or the selected thread messages. */
 export function ReaderMenu({ message, threadMessages, order, onOrderChange }: ReaderMenuProps) {
-  const dispatch = useAppDispatch();
-  const navigate = useNavigate();
-  const byPath = useMailboxByPath();
-  const selection = useAppSelector((state) => state.message.selected);
-  const [moveMessage] = messageApi.useMoveMessageMutation();
-  const [deleteMessage] = messageApi.useDeleteMessageMutation();
-
-  const selectedMessages = threadMessages.filter((entry) =>
-    selection.some((selected) => selected.id === entry.id && selected.mailbox === entry.mailbox),
-  );
-  const hasSelection = selectedMessages.length > 0;
-  const isRead = hasSelection ? selectedMessages.some((entry) => entry.seen) : message.seen;
-  const isStarred = hasSelection ? selectedMessages.some((entry) => entry.flagged) : message.flagged;
-  const isIn = (path: DEFAULT_MAILBOXES_PATH) => byPath(path)?.id === message.mailbox;
-
-  const back = () => {
-    dispatch(messageSlice.actions.setSelected([]));
-    void dispatch(refetchMessages(message.mailbox, true));
-    navigate(APP_ROUTES.MAILBOX(message.mailbox));
-  };
-
-  const moveTo = async (destination: string) => {
-    const result = await moveMessage({ destination, batch: batchOf(hasSelection ? selectedMessages : [message]) });
-    dispatch(messageSlice.actions.setSelected([]));
-    const moved = !hasSelection && result.data?.success ? result.data.messages?.[0] : undefined;
-    if (moved) navigate(APP_ROUTES.MESSAGE(moved.destMailbox, moved.destUid));
-  };
-
-  const trash = async () => {
-    const trashBox = byPath(DEFAULT_MAILBOXES_PATH.TRASH);
-    if (!trashBox) return;
-    if (!isIn(DEFAULT_MAILBOXES_PATH.TRASH)) return moveTo(trashBox.id);
-    await deleteMessage({ mailbox: message.mailbox, message: message.id });
-    navigate(APP_ROUTES.MAILBOX(trashBox.id));
-  };
-
-  const junk = () => {
-    const destination = isIn(DEFAULT_MAILBOXES_PATH.JUNK) ? byPath(DEFAULT_MAILBOXES_PATH.INBOX) : byPath(DEFAULT_MAILBOXES_PATH.JUNK);
-    if (destination) void moveTo(destination.id);
-  };
-
-  const toggleRead = () => {
-    const seen = !isRead;
-    void dispatch(sendMessageChange({ batch: batchOf(selectedMessages), threads: seen ? [] : [message.thread], seen }));
-    if (hasSelection) {
-      for (const entry of selectedMessages) dispatch(updateThreads({ ...entry, seen }));
-    } else {
-      back();
-    }
-  };
-
-  const toggleStar = () => {
-    const flagged = !isStarred;
-    void dispatch(sendMessageChange({ batch: batchOf(hasSelection ? selectedMessages : [message]), flagged }));
-    if (hasSelection) {
-      for (const entry of selectedMessages) dispatch(updateThreads({ ...entry, flagged }));
-    } else {
-      dispatch(updateMessage({ id: message.id, mailbox: message.mailbox, flagged }));
-    }
-  };
-
-  const allSelected = threadMessages.length > 0 && selectedMessages.length === threadMessages.length;
-  const toggleAll = () =>
-    dispatch(
-      messageSlice.actions.setSelected(
-        allSelected ? [] : threadMessages.map((entry) => ({ id: entry.id, mailbox: entry.mailbox, thread: entry.thread })),
-      ),
-    );
-
+  const actions = useReaderMenu(message, threadMessages);
+  if (isMobile) return <ReaderMenuMobile message={message} actions={actions} />;
   return (
     <div className="reader-menu" role="toolbar" aria-label="Message actions">
-      {hasSelection ? (
+      {actions.hasSelection ? (
         <label className="reader-select-all">
-          <input type="checkbox" checked onChange={toggleAll} aria-label="Select all" />
-          {selectedMessages.length}
+          <input type="checkbox" checked onChange={actions.toggleAll} aria-label="Select all" />
+          {actions.selectedCount}
         </label>
       ) : (
-        <button type="button" className="reader-back" aria-label="Back" onClick={back}>
+        <button type="button" className="reader-back" aria-label="Back" onClick={actions.back}>
           ←
         </button>
       )}
       <div className="reader-menu-actions">
-        <button type="button" onClick={() => void trash()}>
-          {isIn(DEFAULT_MAILBOXES_PATH.TRASH) ? 'Delete forever' : 'Trash'}
+        <button type="button" onClick={() => void actions.trash()}>
+          {actions.inTrash ? 'Delete forever' : 'Trash'}
         </button>
-        <button type="button" onClick={junk}>
-          {isIn(DEFAULT_MAILBOXES_PATH.JUNK) ? 'Not Junk' : 'Junk'}
+        <button type="button" onClick={actions.junk}>
+          {actions.inJunk ? 'Not Junk' : 'Junk'}
         </button>
         <span className="reader-menu-rule" aria-hidden="true" />
-        {!isIn(DEFAULT_MAILBOXES_PATH.SENT) && !hasSelection ? <MoveTo onSubmit={moveTo} removeId={message.mailbox} /> : null}
-        <button type="button" onClick={toggleRead}>
-          {isRead ? 'Mark as unread' : 'Mark as read'}
+        {actions.canMove ? <MoveTo onSubmit={actions.moveTo} removeId={message.mailbox} /> : null}
+        <button type="button" onClick={actions.toggleRead}>
+          {actions.isRead ? 'Mark as unread' : 'Mark as read'}
         </button>
-        <button type="button" onClick={toggleStar}>
-          {isStarred ? 'Remove star' : 'Mark as starred'}
+        <button type="button" onClick={actions.toggleStar}>
+          {actions.isStarred ? 'Remove star' : 'Mark as starred'}
         </button>
         <button type="button" onClick={() => onOrderChange(order === 'default' ? 'reversed' : 'default')}>
           {order === 'default' ? 'Oldest' : 'Newest'} first
         </button>
       </div>
     </div>
+  );
+}
+
+/** Phones: "Back" and the "Choose action" sheet; while thread messages are selected, a bar of their actions. */
+function ReaderMenuMobile({ message, actions }: { message: Message; actions: MenuActions }) {
+  const [isSheetOpen, setIsSheetOpen] = useState(false);
+  const close = () => setIsSheetOpen(false);
+  const run = (action: () => unknown) => () => {
+    close();
+    void action();
+  };
+  return (
+    <>
+      <div className="reader-menu reader-menu-mobile" role="toolbar" aria-label="Message actions">
+        <button type="button" className="reader-back" onClick={actions.back}>
+          Back
+        </button>
+        <button type="button" className="reader-icon-button" aria-label="Actions" aria-haspopup="dialog" onClick={() => setIsSheetOpen(true)}>
+          <DotsIcon size={22} />
+        </button>
+      </div>
+      {isSheetOpen ? (
+        <Sheet title="Choose action" onClose={close}>
+          <ul className="reader-sheet-list">
+            <li>
+              <button type="button" onClick={run(actions.trash)}>
+                {actions.inTrash ? 'Delete forever' : 'Trash'}
+              </button>
+            </li>
+            <li>
+              <button type="button" onClick={run(actions.junk)}>
+                {actions.inJunk ? 'Not Junk' : 'Junk'}
+              </button>
+            </li>
+            {actions.canMove ? (
+              <li>
+                <MoveTo onSubmit={actions.moveTo} removeId={message.mailbox} onClose={close} />
+              </li>
+            ) : null}
+            <li>
+              <button type="button" onClick={run(actions.toggleRead)}>
+                {actions.isRead ? 'Mark as unread' : 'Mark as read'}
+              </button>
+            </li>
+            <li>
+              <button type="button" onClick={run(actions.toggleStar)}>
+                {actions.isStarred ? 'Remove star' : 'Mark as starred'}
+              </button>
+            </li>
+          </ul>
+        </Sheet>
+      ) : null}
+      {actions.hasSelection ? (
+        <div className="reader-selection-bar" role="toolbar" aria-label="Selected messages">
+          <button type="button" onClick={actions.toggleRead}>
+            {actions.isRead ? 'Unread' : 'Read'}
+          </button>
+          <button type="button" onClick={actions.toggleStar}>
+            {actions.isStarred ? 'Remove star' : 'Mark starr'}
+          </button>
+          <button type="button" onClick={actions.junk}>
+            {actions.inJunk ? 'Not Junk' : 'Junk'}
+          </button>
+          <button type="button" onClick={() => void actions.trash()}>
+            {actions.inTrash ? 'Delete' : 'Trash'}
+          </button>
+        </div>
+      ) : null}
+    </>
   );
 }

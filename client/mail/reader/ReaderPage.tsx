@@ -3,6 +3,7 @@ import { useNavigate, useParams } from 'react-router';
 import { messageApi } from '../../core/api/messageApi';
 import { updateMessage } from '../../core/api/messageCache';
 import { APP_ROUTES, DEFAULT_MAILBOXES_PATH } from '../../core/constants';
+import { isMobile } from '../../core/device';
 import type { Message } from '../../core/records';
 import { useAppDispatch, useAppSelector } from '../../core/store/store';
 import { ReaderAttachments } from '../attachments/ReaderAttachments';
@@ -16,6 +17,7 @@ import { refetchMessages, sendMessageChange } from '../messageRequests';
 import { ReaderSkeleton, ReaderThreads, type OpenEntries } from './ReaderThreads';
 import { ReaderSubject } from './ReaderSubject';
 import { sortThreads, type ThreadOrder } from './sortThreads';
+import { usePhoneReply } from './usePhoneReply';
 import { useReader } from './useReader';
 import './reader.css';
 
@@ -72,7 +74,11 @@ export function ReaderPage() {
   const arrivedId = message ? `${message.mailbox}/${message.id}` : null;
   useEffect(() => {
     if (!message) return;
-    if (!isDraftRoute) void dispatch(sendMessageChange({ batch: [{ mailbox: message.mailbox, uid: message.id }], seen: true }));
+    if (!isDraftRoute) {
+      void dispatch(sendMessageChange({ batch: [{ mailbox: message.mailbox, uid: message.id }], seen: true }));
+      // The record arrived before the change: the toolbar must offer "Mark as unread" now.
+      if (!message.seen) dispatch(updateMessage({ id: message.id, mailbox: message.mailbox, seen: true }));
+    }
     void dispatch(refetchMessages(routeMailbox, true));
   }, [arrivedId]);
 
@@ -94,6 +100,7 @@ export function ReaderPage() {
   );
   const groups = useMemo(() => (message ? sortThreads(others, message, order) : { above: [], below: [] }), [others, message, order]);
   const gate = useReader(message, { isDraft: isDraftRoute, onCancel: () => navigate(APP_ROUTES.MAILBOX(routeMailbox)) });
+  const phoneReply = usePhoneReply();
 
   const isLoading = !message || shown.isFetching || (Boolean(message.thread) && thread.isFetching && !thread.data);
   if (isLoading || gate === 'pending') {
@@ -104,7 +111,11 @@ export function ReaderPage() {
     );
   }
 
-  const compose = (mode: ComposeMode) => dispatch(updateMessage({ id: message.id, mailbox: message.mailbox, composer: mode }));
+  const compose = (mode: ComposeMode) =>
+    isMobile
+      ? void phoneReply(mode, { message, threads: others, isThreadEntry: false })
+      : dispatch(updateMessage({ id: message.id, mailbox: message.mailbox, composer: mode }));
+  const actions = <ReaderActions message={message} hasOtherMessages={others.length > 0} onCompose={compose} />;
   const mailbox = mailboxes.find((candidate) => candidate.id === message.mailbox);
   return (
     <section className="reader-page" aria-label="Message">
@@ -120,13 +131,10 @@ export function ReaderPage() {
         />
         <ReaderContent message={message} />
         <ReaderAttachments attachments={message.attachments} />
-        <hr />
+        {isMobile ? null : <hr />}
         <ReaderThreads entries={groups.below} intro={intro} state={threadState} />
-        <ReaderComposer
-          message={message}
-          threads={others}
-          actions={<ReaderActions message={message} hasOtherMessages={others.length > 0} onCompose={compose} />}
-        />
+        {/* Phones answer in the phone composer, never inline. */}
+        {isMobile ? actions : <ReaderComposer message={message} threads={others} actions={actions} />}
       </div>
     </section>
   );

@@ -6,6 +6,7 @@ import { useAppSelector } from '../../core/store/store';
 import { removeDomenFromAddress } from '../../core/text';
 import { Avatar } from '../../kit/Avatar';
 import { Popover } from '../../kit/Popover';
+import { Sheet } from '../../kit/Sheet';
 import { MoveFolder } from '../folders/MoveFolder';
 import { formatCollapsedDate, formatDetailsDate, formatMessageDate, relativeTime, type DateSettings } from './readerDates';
 import { useMessageActions } from './useMessageActions';
@@ -66,6 +67,58 @@ function ReaderRecipientActions({
     setIsMenuOpen(false);
     void action();
   };
+  const menu = (
+    <ul className="reader-menu-list" role="menu">
+      <li>
+        <button type="button" role="menuitem" onClick={run(actions.trash)}>
+          {inTrash ? 'Delete forever' : 'Trash'}
+        </button>
+      </li>
+      <li>
+        <button type="button" role="menuitem" onClick={run(actions.junk)}>
+          {inJunk ? 'Not junk' : 'Junk'}
+        </button>
+      </li>
+      <li>
+        <button type="button" role="menuitem" onClick={run(actions.toggleStar)}>
+          {message.flagged ? 'Remove star' : 'Mark as starred'}
+        </button>
+      </li>
+      <li>
+        <button type="button" role="menuitem" onClick={run(actions.markUnread)}>
+          Mark as unread
+        </button>
+      </li>
+      {isThreadEntry || actions.isIn(DEFAULT_MAILBOXES_PATH.SENT) ? null : (
+        <li>
+          <MoveFolder
+            removeId={message.mailbox}
+            onSubmit={(mailbox) => run(() => actions.moveTo(mailbox.id))()}
+            trigger={(props) => (
+              <button type="button" role="menuitem" {...props}>
+                Move to folder
+              </button>
+            )}
+          />
+        </li>
+      )}
+      <li role="separator" />
+      {onReply ? (
+        <li>
+          <button type="button" role="menuitem" onClick={run(onReply)}>
+            Reply
+          </button>
+        </li>
+      ) : null}
+      {onForward ? (
+        <li>
+          <button type="button" role="menuitem" onClick={run(onForward)}>
+            Forward
+          </button>
+        </li>
+      ) : null}
+    </ul>
+  );
   return (
     <div className="reader-recipient-actions">
       {isEncryptedContent ? null : (
@@ -88,68 +141,32 @@ function ReaderRecipientActions({
         </button>
       ) : null}
       {isExpanded && !isEncryptedContent ? (
-        <Popover
-          isOpen={isMenuOpen}
-          onOpenChange={setIsMenuOpen}
-          align="right"
-          label="Choose action"
-          trigger={(props) => (
-            <button type="button" className="reader-icon-button" aria-label="Choose action" {...props}>
+        isMobile ? (
+          <>
+            <button type="button" className="reader-icon-button" aria-label="Choose action" aria-haspopup="dialog" onClick={() => setIsMenuOpen(true)}>
               ⋮
             </button>
-          )}
-        >
-          <ul className="reader-menu-list" role="menu">
-            <li>
-              <button type="button" role="menuitem" onClick={run(actions.trash)}>
-                {inTrash ? 'Delete forever' : 'Trash'}
+            {isMenuOpen ? (
+              <Sheet title="Choose action" onClose={() => setIsMenuOpen(false)}>
+                {menu}
+              </Sheet>
+            ) : null}
+          </>
+        ) : (
+          <Popover
+            isOpen={isMenuOpen}
+            onOpenChange={setIsMenuOpen}
+            align="right"
+            label="Choose action"
+            trigger={(props) => (
+              <button type="button" className="reader-icon-button" aria-label="Choose action" {...props}>
+                ⋮
               </button>
-            </li>
-            <li>
-              <button type="button" role="menuitem" onClick={run(actions.junk)}>
-                {inJunk ? 'Not junk' : 'Junk'}
-              </button>
-            </li>
-            <li>
-              <button type="button" role="menuitem" onClick={run(actions.toggleStar)}>
-                {message.flagged ? 'Remove star' : 'Mark as starred'}
-              </button>
-            </li>
-            <li>
-              <button type="button" role="menuitem" onClick={run(actions.markUnread)}>
-                Mark as unread
-              </button>
-            </li>
-            {isThreadEntry || actions.isIn(DEFAULT_MAILBOXES_PATH.SENT) ? null : (
-              <li>
-                <MoveFolder
-                  removeId={message.mailbox}
-                  onSubmit={(mailbox) => run(() => actions.moveTo(mailbox.id))()}
-                  trigger={(props) => (
-                    <button type="button" role="menuitem" {...props}>
-                      Move to folder
-                    </button>
-                  )}
-                />
-              </li>
             )}
-            <li role="separator" />
-            {onReply ? (
-              <li>
-                <button type="button" role="menuitem" onClick={run(onReply)}>
-                  Reply
-                </button>
-              </li>
-            ) : null}
-            {onForward ? (
-              <li>
-                <button type="button" role="menuitem" onClick={run(onForward)}>
-                  Forward
-                </button>
-              </li>
-            ) : null}
-          </ul>
-        </Popover>
+          >
+            {menu}
+          </Popover>
+        )
       ) : null}
     </div>
   );
@@ -163,6 +180,9 @@ export interface ReaderRecipientProps {
   /** The collapsed entry's preview line. */
   intro?: string;
   onToggle?: () => void;
+  /** Thread entries: the avatar toggles the entry's selection. */
+  onSelect?: () => void;
+  isSelected?: boolean;
   onReply?: () => void;
   onForward?: () => void;
 }
@@ -175,6 +195,8 @@ export function ReaderRecipient({
   isEncryptedContent = false,
   intro,
   onToggle,
+  onSelect,
+  isSelected = false,
   onReply,
   onForward,
 }: ReaderRecipientProps) {
@@ -189,7 +211,22 @@ export function ReaderRecipient({
   return (
     <div className={isExpanded ? 'reader-recipient' : 'reader-recipient reader-recipient-collapsed'}>
       {!isExpanded && !message.seen ? <span className="reader-unread-dot" aria-label="Unread" /> : null}
-      <Avatar name={from.name || from.address} size={40} isEncrypted={Boolean(message.encrypted)} />
+      {onSelect ? (
+        // The desktop checkbox is the accessible control; there the avatar is a pointer shortcut.
+        <button
+          type="button"
+          className="reader-avatar-button"
+          aria-label="Select message"
+          aria-pressed={isSelected}
+          aria-hidden={isMobile ? undefined : true}
+          tabIndex={isMobile ? undefined : -1}
+          onClick={onSelect}
+        >
+          <Avatar name={from.name || from.address} size={40} isSelected={isSelected} isEncrypted={Boolean(message.encrypted)} />
+        </button>
+      ) : (
+        <Avatar name={from.name || from.address} size={40} isEncrypted={Boolean(message.encrypted)} />
+      )}
       <div className="reader-recipient-main" onClick={onToggle} role={onToggle ? 'button' : undefined}>
         <div className="reader-sender">
           {from.name ? <strong>{from.name}</strong> : null}

@@ -2,6 +2,7 @@ import { useLayoutEffect, useRef, useState } from 'react';
 import type { Mailbox, Message } from '../../core/records';
 import { isMobile } from '../../core/device';
 import { normalizeSubject } from '../html/messageHtml';
+import { useMessageActions } from './useMessageActions';
 
 const SUBJECT_SIZES = { desktop: [22, 18], mobile: [34, 15], encryptedContent: [26, 25] } as const;
 const MAX_LINES = 3;
@@ -48,6 +49,22 @@ export function VelmorBadge() {
   );
 }
 
+/** Phones: the shown message's star beside its badges. */
+function SubjectStar({ message }: { message: Message }) {
+  const { toggleStar } = useMessageActions(message, { isThreadEntry: false });
+  return (
+    <button
+      type="button"
+      className={message.flagged ? 'reader-star reader-star-on' : 'reader-star'}
+      aria-label={message.flagged ? 'Remove star' : 'Mark as starred'}
+      aria-pressed={message.flagged}
+      onClick={toggleStar}
+    >
+      ★
+    </button>
+  );
+}
+
 export function ReaderSubject({
   message,
   mailbox,
@@ -74,6 +91,7 @@ export function ReaderSubject({
             </span>
           ) : null}
           {message.encryptionType === 'a2a' ? <VelmorBadge /> : null}
+          {isMobile ? <SubjectStar message={message} /> : null}
         </div>
       )}
     </div>

@@ -12,6 +12,7 @@ import { ReaderActions, type ComposeMode } from './ReaderActions';
 import { ReaderRecipient } from './ReaderRecipient';
 import { sendMessageChange } from '../messageRequests';
 import { FOLDED_GROUP_SIZE } from './sortThreads';
+import { usePhoneReply } from './usePhoneReply';
 import { useReader } from './useReader';
 
 export function ReaderSkeleton({ variant = 'page' }: { variant?: 'page' | 'thread' }) {
@@ -62,8 +63,14 @@ function ReaderThreadItem({ entry, intro, state }: { entry: Message; intro: (mes
     if (isSelected) dispatch(messageSlice.actions.removeSelected(entry));
     else dispatch(messageSlice.actions.addSelected({ id: entry.id, mailbox: entry.mailbox, thread: entry.thread }));
   };
-  const compose = (mode: ComposeMode) => dispatch(updateMessage({ id: entry.id, mailbox: entry.mailbox, composer: mode }));
   const message = full.data ?? entry;
+  const phoneReply = usePhoneReply();
+  // Phones answer in the phone composer, never inline.
+  const compose = (mode: ComposeMode) =>
+    isMobile
+      ? void phoneReply(mode, { message, threads: [], isThreadEntry: true })
+      : dispatch(updateMessage({ id: entry.id, mailbox: entry.mailbox, composer: mode }));
+  const actions = (loaded: Message) => <ReaderActions message={loaded} hasOtherMessages={false} onCompose={compose} />;
 
   return (
     <article className={isExpanded ? 'reader-thread-item reader-thread-item-open' : 'reader-thread-item'}>
@@ -77,6 +84,8 @@ function ReaderThreadItem({ entry, intro, state }: { entry: Message; intro: (mes
           isThreadEntry
           intro={intro(entry)}
           onToggle={isSelected ? undefined : () => setIsOpen(!isOpen)}
+          onSelect={toggleSelected}
+          isSelected={isSelected}
           onReply={() => compose('reply')}
           onForward={entry.encryptionType ? undefined : () => compose('forward')}
         />
@@ -88,10 +97,7 @@ function ReaderThreadItem({ entry, intro, state }: { entry: Message; intro: (mes
           <>
             <ReaderContent message={full.data} />
             <ReaderAttachments attachments={full.data.attachments} />
-            <ReaderComposer
-              message={full.data}
-              actions={<ReaderActions message={full.data} hasOtherMessages={false} onCompose={compose} />}
-            />
+            {isMobile ? actions(full.data) : <ReaderComposer message={full.data} actions={actions(full.data)} />}
           </>
         )
       ) : null}

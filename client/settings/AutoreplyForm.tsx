@@ -5,17 +5,20 @@ import { useEffect, useRef, useState } from 'react';
 import { Controller, useForm, type UseFormReturn } from 'react-hook-form';
 import { FieldError } from '../auth/formParts';
 import { settingApi } from '../core/api/settingApi';
+import { isMobile } from '../core/device';
 import type { Autoreply } from '../core/records';
 import { useAppDispatch, useAppSelector } from '../core/store/store';
 import { settingsSlice } from '../core/store/settingsSlice';
 import { Avatar } from '../kit/Avatar';
 import { Spinner } from '../kit/Spinner';
 import { MonthCalendar } from '../kit/MonthCalendar';
+import { Sheet } from '../kit/Sheet';
 import {
   buildAutoreply,
   chosenAddressesText,
   endOfChosenDay,
   initialAutoreplyValues,
+  matchesAddressSearch,
   SettingsAutoreplySchema,
   startOfChosenDay,
   toggleAddress,
@@ -111,6 +114,31 @@ export function AutoreplyDatesForm({ form }: { form: Form }) {
   const end = form.watch('end');
   const startDay = start ? new Date(start) : null;
   const endDay = end ? new Date(end) : null;
+  if (isMobile) {
+    // On phones both fields store the chosen day's local midnight.
+    return (
+      <div className="autoreply-dates">
+        <MobileDateField
+          label="Start from"
+          sheetTitle="Start From"
+          text={shownDate(start, zone)}
+          initial={startDay}
+          min={new Date()}
+          max={endDay}
+          onSet={(day) => form.setValue('start', startOfChosenDay(day), { shouldValidate: true })}
+        />
+        <MobileDateField
+          label="Stop at"
+          sheetTitle="Stop at"
+          text={shownDate(end, zone)}
+          initial={endDay ?? startDay}
+          min={startDay}
+          onSet={(day) => form.setValue('end', startOfChosenDay(day), { shouldValidate: true })}
+        />
+        <FieldError message={form.formState.errors.start?.message} />
+      </div>
+    );
+  }
   return (
     <div className="autoreply-dates">
       <DateField label="Start from" text={shownDate(start, zone)}>
@@ -145,11 +173,63 @@ export function AutoreplyDatesForm({ form }: { form: Form }) {
   );
 }
 
+interface MobileDateFieldProps {
+  label: string;
+  sheetTitle: string;
+  text: string;
+  /** The day the sheet starts on. */
+  initial: Date | null;
+  min?: Date | null;
+  max?: Date | null;
+  onSet: (day: Date) => void;
+}
+
+/** A date field whose sheet keeps the day pending until "Set date". */
+function MobileDateField({ label, sheetTitle, text, initial, min, max, onSet }: MobileDateFieldProps) {
+  const [pending, setPending] = useState<Date | null>(null);
+  const [isOpen, setIsOpen] = useState(false);
+  const open = () => {
+    setPending(initial);
+    setIsOpen(true);
+  };
+  return (
+    <div className="field autoreply-date">
+      <span className="dialog-label">{label}</span>
+      <button type="button" className="settings-select-field" aria-label={label} aria-haspopup="dialog" onClick={open}>
+        {text}
+      </button>
+      {isOpen ? (
+        <Sheet title={sheetTitle} level={30} onClose={() => setIsOpen(false)}>
+          <div className="autoreply-date-pending">
+            <span className="dialog-label">Date</span>
+            <strong>{pending ? format(pending, 'EEEE, d MMMM yyyy') : ''}</strong>
+          </div>
+          <MonthCalendar label={sheetTitle} value={pending} min={min} max={max} onChoose={setPending} />
+          <div className="dialog-actions">
+            <button
+              type="button"
+              disabled={!pending}
+              onClick={() => {
+                if (pending) onSet(pending);
+                setIsOpen(false);
+              }}
+            >
+              Set date
+            </button>
+          </div>
+        </Sheet>
+      ) : null}
+    </div>
+  );
+}
+
 export function AutoreplyFromForm({ form }: { form: Form }) {
   const addresses = useAppSelector((state) => state.alias.data);
   const [isOpen, setIsOpen] = useState(false);
+  const [search, setSearch] = useState('');
   const close = () => setIsOpen(false);
   const box = useClickOutside(isOpen, close);
+  const listed = search ? addresses.filter((address) => matchesAddressSearch(address, search)) : addresses;
   return (
     <Controller
       control={form.control}
@@ -161,7 +241,7 @@ export function AutoreplyFromForm({ form }: { form: Form }) {
         return (
           <div className="field autoreply-from" ref={box}>
             <span className="dialog-label" id="autoreply-from-label">
-              From (choose alias)
+              {isMobile ? 'From:' : 'From (choose alias)'}
             </span>
             <button
               type="button"
@@ -172,16 +252,26 @@ export function AutoreplyFromForm({ form }: { form: Form }) {
             >
               <Avatar name={single ? single.name || single.address : String(chosen.length)} size={24} />
               <span>{chosenAddressesText(chosen, addresses)}</span>
-              {single ? <span className="settings-hint">{single.address}</span> : null}
+              {single && !isMobile ? <span className="settings-hint">{single.address}</span> : null}
             </button>
+            {isOpen && isMobile ? (
+              <input
+                type="search"
+                className="settings-input-wide autoreply-from-search"
+                aria-label="From"
+                placeholder="From"
+                value={search}
+                onChange={(event) => setSearch(event.target.value)}
+              />
+            ) : null}
             {isOpen ? (
               <ul className="settings-select-list" role="listbox" aria-multiselectable="true" aria-labelledby="autoreply-from-label">
-                {addresses.length > 1 ? (
+                {addresses.length > 1 && !search ? (
                   <li role="option" aria-selected={allChosen} className="settings-select-option" onClick={() => field.onChange(toggleAllAddresses(chosen, addresses))}>
                     <strong>All Aliases</strong> <span className="settings-hint">{addresses.length} aliases included</span>
                   </li>
                 ) : null}
-                {addresses.map((address) => (
+                {listed.map((address) => (
                   <li
                     key={address.id}
                     role="option"

@@ -1,5 +1,5 @@
 import { yupResolver } from '@hookform/resolvers/yup';
-import { useState, type ReactNode } from 'react';
+import { useState, type MouseEvent, type ReactNode } from 'react';
 import { useForm, type UseFormReturn } from 'react-hook-form';
 import { toast } from 'react-toastify';
 import { FieldError } from '../auth/formParts';
@@ -9,10 +9,13 @@ import { answerCode, answerError, answerMessage } from '../core/api/answer';
 import { userApi } from '../core/api/userApi';
 import { useCaptcha } from '../core/captcha/useCaptcha';
 import { DEFAULT_EMAIL_DOMAIN, HCAPTCHA_SITE_KEYS } from '../core/config';
+import { isMobile } from '../core/device';
 import { useAppDispatch, useAppSelector } from '../core/store/store';
 import { uiSlice } from '../core/store/uiSlice';
 import { userSlice } from '../core/store/userSlice';
 import { Modal } from '../kit/Modal';
+import { Sheet } from '../kit/Sheet';
+import { Spinner } from '../kit/Spinner';
 import { DialogActions, ForgotPasswordButton } from '../kit/DialogActions';
 import { InfoTip } from '../kit/Tooltip';
 import {
@@ -31,6 +34,7 @@ import {
 } from './aliasForms';
 import { ShortAddressFields } from './shortAddress/ShortAddressFields';
 import { useStartPurchase } from './shortAddress/useStartPurchase';
+import './settings.css';
 
 type Form = UseFormReturn<CreateAddressValues>;
 
@@ -50,11 +54,12 @@ const SLOTS_HINT =
   'Now you have 10 alias slots in total. Aliases that were created and then deleted still count as used slots.';
 
 
-/** The create-address dialog (desktop), opened by the ui action `createAddress`. */
+/** The create-address dialog, opened by the ui action `createAddress`: a modal, or a sheet on phones. */
 export function ModalCreateAddress() {
   const isOpen = useAppSelector((state) => state.ui.modals.createAddress.isOpen);
   // Mounted only while open: closing drops the form and its values.
-  return isOpen ? <CreateAddressDialog /> : null;
+  if (!isOpen) return null;
+  return isMobile ? <SheetCreateAddress /> : <CreateAddressDialog />;
 }
 
 function CreateAddressDialog() {
@@ -79,6 +84,47 @@ function CreateAddressDialog() {
     <Modal title={heading.title} description={heading.description} width={480} onClose={close} className="create-address">
       <CreateAliasForm form={form} afterPassword={stepAfterPassword(entry.defaultStep)} onClose={close} />
     </Modal>
+  );
+}
+
+/** On phones: two steps, password then alias, checked only when submitted. */
+function SheetCreateAddress() {
+  const dispatch = useAppDispatch();
+  const password = useAppSelector((state) => state.user.password);
+  const entry = useAppSelector((state) => state.ui.modals.createAddress);
+  const form = useForm<CreateAddressValues>({
+    resolver: yupResolver(AddressCreateSchema) as never,
+    mode: 'onSubmit',
+    reValidateMode: 'onSubmit',
+    defaultValues: initialCreateAddressValues(password),
+  });
+  const step = form.watch('step');
+  const heading = STEP_HEADINGS[step] ?? STEP_HEADINGS.alias!;
+
+  const close = () => {
+    entry.onCancel?.();
+    dispatch(uiSlice.actions.clean());
+  };
+
+  return (
+    <Sheet title={heading.title} hideTitle onClose={close} className="create-address">
+      <p className="create-address-step">Step {step === 'password' ? 1 : 2} of 2</p>
+      <h2 className="sheet-title">{heading.title}</h2>
+      {heading.description ? <p className="sheet-description">{heading.description}</p> : null}
+      <CreateAliasForm form={form} afterPassword="alias" onClose={close} />
+    </Sheet>
+  );
+}
+
+/** The submit button alone: sheets close by their handle and backdrop, without a "Cancel". */
+function SheetSubmit({ submit, isSubmitting, onClick }: { submit: string; isSubmitting: boolean; onClick?: (event: MouseEvent<HTMLButtonElement>) => void }) {
+  return (
+    <div className="dialog-actions">
+      <button type="submit" disabled={isSubmitting} onClick={onClick}>
+        {isSubmitting ? <Spinner size={16} /> : null}
+        {submit}
+      </button>
+    </div>
   );
 }
 
@@ -111,8 +157,10 @@ export function CreateAliasForm({ form, afterPassword, onClose }: { form: Form; 
 
   const submitAlias = async ({ password, name, username }: CreateAddressValues) => {
     if (!phrases || !hasFreeAliasSlot(defaultAliasesCount)) return;
-    // Without a captcha the request still goes out; the service decides.
-    const token = await captcha.execute().catch(() => '');
+    // Without a captcha the request still goes out; the service decides. Phones ask for it only once the
+    // key is derived, just before the request.
+    const getToken = () => captcha.execute().catch(() => '');
+    const early = isMobile ? null : await getToken();
     try {
       const { decryptSeedPhrase } = await import('../crypto/phraseKey');
       const { generateWallet } = await import('../crypto/wallet');
@@ -120,10 +168,11 @@ export function CreateAliasForm({ form, afterPassword, onClose }: { form: Form; 
       const phrase = await decryptSeedPhrase(phrases, password);
       const derivePath = getAliasDerivePath();
       const { publicKey } = await generateWallet(phrase, derivePath);
+      const token = early ?? (await getToken());
       const answer = await createAlias({ name, username, publicKey, derivePath, captcha: token });
       if ('error' in answer && answer.error) {
         const message =
-          answerCode(answer.error) === 'AlreadyExists'
+          answerCode(answer.error) === 'AlreadyExists' && !isMobile
             ? ALIAS_TAKEN_TEXT
             : (answerMessage(answer.error) ?? answerError(answer.error) ?? 'Failed to create the alias');
         form.setError('username', { message });
@@ -220,6 +269,10 @@ export function FieldContainer({ id, label, hint, children, error }: { id: strin
 export function CreateAliasPasswordField({ form, onClose }: { form: Form; onClose: () => void }) {
   const dispatch = useAppDispatch();
   const { formState } = form;
+  const forgot = () => {
+    onClose();
+    dispatch(uiSlice.actions.modalRecovery());
+  };
   return (
     <>
       <FieldContainer
@@ -237,13 +290,18 @@ export function CreateAliasPasswordField({ form, onClose }: { form: Form; onClos
           {...form.register('password')}
         />
       </FieldContainer>
-      <ForgotPasswordButton
-        onClick={() => {
-          onClose();
-          dispatch(uiSlice.actions.modalRecovery());
-        }}
-      />
-      <DialogActions onCancel={onClose} submit="Verify" isSubmitting={formState.isSubmitting} />
+      {isMobile ? (
+        <button type="button" className="button-ghost create-address-forgot" onClick={forgot}>
+          Forgot password?
+        </button>
+      ) : (
+        <ForgotPasswordButton onClick={forgot} />
+      )}
+      {isMobile ? (
+        <SheetSubmit submit="Verify" isSubmitting={formState.isSubmitting} />
+      ) : (
+        <DialogActions onCancel={onClose} submit="Verify" isSubmitting={formState.isSubmitting} />
+      )}
     </>
   );
 }
@@ -263,6 +321,13 @@ export function CreateAliasFields({ form, isOutOfSlots, onOutOfSlots, onClose }:
   const username = form.register('username', {
     setValueAs: (value: string) => value.toLowerCase(),
   });
+
+  // With every free slot used the button only says so.
+  const onCreateClick = (event: MouseEvent<HTMLButtonElement>) => {
+    if (hasFreeAliasSlot(defaultAliasesCount)) return;
+    event.preventDefault();
+    onOutOfSlots();
+  };
 
   const checkName = async () => {
     const value = form.getValues('username').toLowerCase();
@@ -322,17 +387,11 @@ export function CreateAliasFields({ form, isOutOfSlots, onOutOfSlots, onClose }:
           </p>
         ) : null}
       </div>
-      <DialogActions
-        onCancel={onClose}
-        submit="Create"
-        isSubmitting={formState.isSubmitting}
-        onSubmitClick={(event) => {
-          // with every free slot used the button only says so
-          if (hasFreeAliasSlot(defaultAliasesCount)) return;
-          event.preventDefault();
-          onOutOfSlots();
-        }}
-      />
+      {isMobile ? (
+        <SheetSubmit submit="Create" isSubmitting={formState.isSubmitting} onClick={onCreateClick} />
+      ) : (
+        <DialogActions onCancel={onClose} submit="Create" isSubmitting={formState.isSubmitting} onSubmitClick={onCreateClick} />
+      )}
     </>
   );
 }

@@ -2,6 +2,7 @@ import { useEffect, useRef, useState } from 'react';
 import { aliasApi } from '../core/api/aliasApi';
 import { settingApi } from '../core/api/settingApi';
 import { isMobile } from '../core/device';
+import { useIpLocation } from './ipLocation';
 import { SettingsContent } from './SettingsContent';
 import { SettingsMenu } from './SettingsMenu';
 import type { SettingsSection } from './settingsMenu';
@@ -17,6 +18,7 @@ export function Settings({ onClose, defaultSelected }: SettingsProps) {
   const [selected, setSelected] = useState<SettingsSection | null>(defaultSelected ?? (isMobile ? null : 'account'));
 
   // Held while open; a cached answer younger than a minute is reused.
+  const location = useIpLocation();
   settingApi.useGetSessionsQuery();
   settingApi.useGetAutoreplyQuery();
   aliasApi.useGetAliasesQuery({ isMount: true });
@@ -29,7 +31,7 @@ export function Settings({ onClose, defaultSelected }: SettingsProps) {
   return (
     <div className="settings">
       {isMobile && selected ? null : <SettingsMenu selected={selected} onSelect={setSelected} onClose={onClose} />}
-      {selected ? <SettingsContent selected={selected} onBack={() => setSelected(null)} onClose={onClose} /> : null}
+      {selected ? <SettingsContent selected={selected} location={location} onBack={() => setSelected(null)} onClose={onClose} /> : null}
     </div>
   );
 }

@@ -5,12 +5,13 @@ import { SettingsAccountChangePassword } from './SettingsAccountChangePassword';
 import { SettingsAccountDateAndTime } from './SettingsAccountDateAndTime';
 import { SettingsAccountDelete } from './SettingsAccountDelete';
 import { SettingsAccountUsername } from './SettingsAccountUsername';
+import { SettingsTitle } from './SettingsTitle';
 
 export function SettingsAccount({ location }: { location: IpLocation }) {
   const profile = useAppSelector((state) => state.user.data);
   return (
     <div className="settings-section">
-      <h2 className="settings-title">Account</h2>
+      <SettingsTitle>Account</SettingsTitle>
       {/* keyed so that a profile loaded after opening fills the field */}
       <SettingsAccountUsername key={profile ? 'loaded' : 'pending'} />
       <div className="settings-row">

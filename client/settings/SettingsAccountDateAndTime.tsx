@@ -1,12 +1,15 @@
 import { tz } from '@date-fns/tz';
 import { format } from 'date-fns';
 import { useEffect, useMemo, useRef, useState } from 'react';
+import { isMobile } from '../core/device';
 import type { TimeFormat } from '../core/records';
 import { useAppSelector } from '../core/store/store';
+import { Sheet } from '../kit/Sheet';
 import { Switch } from '../kit/Switch';
 import type { IpLocation } from './ipLocation';
 import { browserTimeZone } from './sessionTime';
-import { findTimeZoneGroup, generateTimeZoneGroups } from './timeZones';
+import { SettingsTitle } from './SettingsTitle';
+import { findTimeZoneGroup, generateTimeZoneGroups, type TimeZoneGroup } from './timeZones';
 import { useUpdateProfile } from './useUpdateProfile';
 
 const TIME_FORMATS: TimeFormat[] = ['24h', '12h'];
@@ -19,7 +22,7 @@ export function SettingsAccountDateAndTime({ location }: { location: IpLocation 
 
   return (
     <div className="settings-section">
-      <h2 className="settings-title">Date &amp; Time</h2>
+      <SettingsTitle>Date &amp; Time</SettingsTitle>
       <div className="settings-row">
         <div className="settings-row-text">
           <h3 id="settings-time-format">Time format</h3>
@@ -83,8 +86,9 @@ export function SettingsAccountTimezone() {
   const box = useRef<HTMLDivElement>(null);
   const current = findTimeZoneGroup(groups, profile?.timezone || browserTimeZone());
 
+  // The desktop list closes on a press outside it; the phone sheet closes itself.
   useEffect(() => {
-    if (!isOpen) return;
+    if (!isOpen || isMobile) return;
     const onDown = (event: MouseEvent) => {
       if (!box.current?.contains(event.target as Node)) setIsOpen(false);
     };
@@ -94,6 +98,38 @@ export function SettingsAccountTimezone() {
 
   if (!profile) return null;
   const label = current?.label ?? '';
+  if (isMobile && !profile.timezoneAuto) {
+    return (
+      <div className="settings-row">
+        <button
+          type="button"
+          className="settings-row-button"
+          aria-haspopup="dialog"
+          aria-labelledby="settings-time-zone"
+          onClick={() => setIsOpen(true)}
+        >
+          <span className="settings-row-text">
+            <h3 id="settings-time-zone">Time zone</h3>
+            <span className="settings-value">{label}</span>
+          </span>
+          <span className="settings-menu-arrow" aria-hidden="true">
+            ›
+          </span>
+        </button>
+        {isOpen ? (
+          <TimeZoneSheet
+            groups={groups}
+            current={current}
+            onChoose={(timezone) => {
+              setIsOpen(false);
+              void updateProfile({ timezone });
+            }}
+            onClose={() => setIsOpen(false)}
+          />
+        ) : null}
+      </div>
+    );
+  }
 
   return (
     <div className="settings-row settings-row-top">
@@ -135,6 +171,46 @@ export function SettingsAccountTimezone() {
         </div>
       )}
     </div>
+  );
+}
+
+interface TimeZoneSheetProps {
+  groups: TimeZoneGroup[];
+  current: TimeZoneGroup | undefined;
+  onChoose: (timezone: string) => void;
+  onClose: () => void;
+}
+
+/** The manual choice on phones: the browser's own group first, then every other group. */
+function TimeZoneSheet({ groups, current, onChoose, onClose }: TimeZoneSheetProps) {
+  const browserZone = browserTimeZone();
+  const own = findTimeZoneGroup(groups, browserZone);
+  const others = groups.filter((group) => group !== own);
+  const option = (group: TimeZoneGroup, timezone: string) => (
+    <li key={group.label}>
+      <button
+        type="button"
+        className={group === current ? 'time-zone-option time-zone-option-current' : 'time-zone-option'}
+        aria-pressed={group === current}
+        onClick={() => onChoose(timezone)}
+      >
+        <span className="time-zone-utc">UTC {group.utc}</span>
+        <span className="settings-hint">{group.region}</span>
+      </button>
+    </li>
+  );
+  return (
+    <Sheet title="Choose time zone manually" level={30} onClose={onClose} className="time-zone-sheet">
+      <ul className="time-zone-list" aria-label="Time zones">
+        {own ? option(own, browserZone) : null}
+        {own ? (
+          <li>
+            <hr className="time-zone-rule" />
+          </li>
+        ) : null}
+        {others.map((group) => option(group, group.cities[0]))}
+      </ul>
+    </Sheet>
   );
 }
 

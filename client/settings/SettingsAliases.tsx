@@ -6,6 +6,7 @@ import { FieldError } from '../auth/formParts';
 import { aliasApi } from '../core/api/aliasApi';
 import { answerError, answerMessage } from '../core/api/answer';
 import { DEFAULT_EMAIL_DOMAIN } from '../core/config';
+import { isMobile } from '../core/device';
 import type { Address } from '../core/records';
 import { useAppDispatch, useAppSelector } from '../core/store/store';
 import { uiSlice } from '../core/store/uiSlice';
@@ -15,6 +16,7 @@ import { Avatar } from '../kit/Avatar';
 import { Spinner } from '../kit/Spinner';
 import { Switch } from '../kit/Switch';
 import { Tooltip } from '../kit/Tooltip';
+import { SettingsTitle } from './SettingsTitle';
 import { orderAliases, SettingsAliasManageSchema, type AliasManageValues } from './aliasForms';
 
 /** The aliases section: the list, or one alias's edit view. */
@@ -40,7 +42,7 @@ function AliasList({ onEdit, onCloseSettings }: { onEdit: (id: string) => void; 
 
   return (
     <div className="settings-section">
-      <h2 className="settings-title">Aliases</h2>
+      <SettingsTitle>Aliases</SettingsTitle>
       <div className="settings-block">
         <h3>Default identity</h3>
         <div className="alias-identity">
@@ -53,14 +55,14 @@ function AliasList({ onEdit, onCloseSettings }: { onEdit: (id: string) => void; 
       </div>
       <div className="settings-row">
         <div className="settings-row-text">
-          <h3>{hasOthers ? 'Other aliases' : 'Create & manage aliases'}</h3>
-          <p className="settings-hint">
-            {hasOthers ? 'Create & manage your aliases' : 'You don’t have any alias yet. Create first one.'}
-          </p>
+          <h3>{aliasListHeading(hasOthers)}</h3>
+          <AliasListHint hasOthers={hasOthers} />
         </div>
-        <button type="button" onClick={create}>
-          Create alias
-        </button>
+        {hasOthers && isMobile ? null : (
+          <button type="button" onClick={create}>
+            {isMobile ? 'Create' : 'Create alias'}
+          </button>
+        )}
       </div>
       {hasOthers ? (
         <ul className="alias-list" aria-label="Aliases">
@@ -77,7 +79,28 @@ function AliasList({ onEdit, onCloseSettings }: { onEdit: (id: string) => void; 
           ))}
         </ul>
       ) : null}
+      {hasOthers && isMobile ? (
+        <button type="button" className="alias-create-below" onClick={create}>
+          Create new address
+        </button>
+      ) : null}
     </div>
+  );
+}
+
+function aliasListHeading(hasOthers: boolean): string {
+  if (!hasOthers) return 'Create & manage aliases';
+  return isMobile ? 'Manage aliases' : 'Other aliases';
+}
+
+function AliasListHint({ hasOthers }: { hasOthers: boolean }) {
+  if (hasOthers) return isMobile ? null : <p className="settings-hint">Create &amp; manage your aliases</p>;
+  return (
+    <p className="settings-hint">
+      You don’t have any alias yet.
+      {isMobile ? <br /> : ' '}
+      Create first one.
+    </p>
   );
 }
 
@@ -157,7 +180,7 @@ export function SettingsAliasForm({ alias, onDone }: { alias: Address; onDone: (
           <p className="settings-hint">
             {active ? 'Active' : 'Inactive'}
             <br />
-            {active ? '(emails are sent to the main inbox)' : '(emails aren\u2019t delivered)'}
+            {active ? `(emails are sent to the${isMobile ? '' : ' main'} inbox)` : '(emails aren\u2019t delivered)'}
           </p>
         </div>
         <Switch checked={active} label="Status" onChange={(value) => setValue('active', value, { shouldDirty: true })} />

@@ -6,6 +6,7 @@ import { settingsSlice } from '../core/store/settingsSlice';
 import { Switch } from '../kit/Switch';
 import { sanitizedHtml } from '../mail/html/messageHtml';
 import { AutoreplyForm } from './AutoreplyForm';
+import { SettingsTitle } from './SettingsTitle';
 
 /** The automatic-reply section: the overview, or the form while it is open. */
 export function SettingsAutoreply() {
@@ -39,7 +40,7 @@ function AutoreplyOverview({ onSetUp }: { onSetUp: () => void }) {
 
   return (
     <div className="settings-section">
-      <h2 className="settings-title">Autoreply</h2>
+      <SettingsTitle>Autoreply</SettingsTitle>
       <div className="settings-row">
         <div className="settings-row-text">
           <h3>Activate autoreply</h3>
@@ -71,7 +72,7 @@ function AutoreplyOverview({ onSetUp }: { onSetUp: () => void }) {
 export function SetAutoreply({ data, onBack }: { data: Autoreply; onBack: () => void }) {
   return (
     <div className="settings-section">
-      <h2 className="settings-title">Set autoreply</h2>
+      <SettingsTitle onBack={onBack}>Set autoreply</SettingsTitle>
       <AutoreplyForm record={data} onDone={onBack} />
     </div>
   );

@@ -1,5 +1,7 @@
+import { userApi } from '../core/api/userApi';
 import { isMobile } from '../core/device';
-import { useAppSelector } from '../core/store/store';
+import { resetStore } from '../core/store/resetStore';
+import { useAppDispatch, useAppSelector } from '../core/store/store';
 import { autoreplyBadge, otherSessionsBadge, visibleMenuItems, type SettingsSection } from './settingsMenu';
 
 export interface SettingsMenuProps {
@@ -39,10 +41,32 @@ export function SettingsMenu({ selected, onSelect, onClose }: SettingsMenuProps)
               {badges[item.key] ? (
                 <span className={item.key === 'autoreply' ? 'settings-menu-state' : 'settings-menu-badge'}>{badges[item.key]}</span>
               ) : null}
+              {isMobile ? (
+                <span className="settings-menu-arrow" aria-hidden="true">
+                  ›
+                </span>
+              ) : null}
             </button>
           </li>
         ))}
       </ul>
+      {isMobile ? <SettingsLogOut /> : null}
     </nav>
+  );
+}
+
+/** Signs out of this session and clears the store, which leaves the signed-in area. */
+function SettingsLogOut() {
+  const dispatch = useAppDispatch();
+  const session = useAppSelector((state) => state.user.session);
+  const [logout] = userApi.useLogoutMutation();
+  const logOut = async () => {
+    if (session) await logout([session]);
+    dispatch(resetStore());
+  };
+  return (
+    <button type="button" className="button-danger settings-log-out" onClick={() => void logOut()}>
+      Log out
+    </button>
   );
 }

@@ -4,9 +4,11 @@ import { isMobile } from '../core/device';
 import { useAppDispatch, useAppSelector } from '../core/store/store';
 import { uiSlice } from '../core/store/uiSlice';
 import { removeDomenFromAddress } from '../core/text';
+import { Sheet } from '../kit/Sheet';
 import { Switch } from '../kit/Switch';
 import { InfoTip } from '../kit/Tooltip';
 import { SettingsSecurityTwoFactorForm } from './SettingsSecurityTwoFactorForm';
+import { SettingsTitle } from './SettingsTitle';
 import { useRefreshProfile } from './useRefreshProfile';
 
 const TWO_FACTOR_TIP =
@@ -54,12 +56,12 @@ export function SettingsSecurity() {
 
   return (
     <div className="settings-section">
-      <h2 className="settings-title">Security</h2>
+      <SettingsTitle>Security</SettingsTitle>
       <div className="settings-row">
         <div className="settings-row-text">
           <h3 className="settings-row-title">
             Two-Factor Authentication
-            {isMobile ? null : <InfoTip content={TWO_FACTOR_TIP} />}
+            {isMobile ? <TwoFactorInfoSheetButton /> : <InfoTip content={TWO_FACTOR_TIP} />}
           </h3>
           <p className="settings-hint">
             Enable 2FA via mobile app to add an extra layer of security
@@ -72,6 +74,27 @@ export function SettingsSecurity() {
       {isOn ? <AuthenticatorRow initial={profile?.authenticatorApp ?? ''} /> : null}
       {isSetupOpen ? <SettingsSecurityTwoFactorForm onClose={() => setIsSetupOpen(false)} /> : null}
     </div>
+  );
+}
+
+/** On phones the tip is a sheet opened from the info button. */
+function TwoFactorInfoSheetButton() {
+  const [isOpen, setIsOpen] = useState(false);
+  return (
+    <>
+      <button type="button" className="kit-info" aria-label="What is 2FA" onClick={() => setIsOpen(true)}>
+        i
+      </button>
+      {isOpen ? (
+        <Sheet title="What is 2FA" description={TWO_FACTOR_TIP} onClose={() => setIsOpen(false)}>
+          <div className="dialog-actions">
+            <button type="button" onClick={() => setIsOpen(false)}>
+              Got it!
+            </button>
+          </div>
+        </Sheet>
+      ) : null}
+    </>
   );
 }
 

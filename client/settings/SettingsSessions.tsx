@@ -7,6 +7,7 @@ import { Spinner } from '../kit/Spinner';
 import { InfoTip } from '../kit/Tooltip';
 import type { IpLocation } from './ipLocation';
 import { SettingsSessionsItem } from './SettingsSessionsItem';
+import { SettingsTitle } from './SettingsTitle';
 
 const SESSIONS_TIP =
   'Review and manage your active sessions. For your security, sign out from any devices and locations you don’t recognise.';
@@ -48,10 +49,10 @@ export function SettingsSessions({ location }: { location: IpLocation }) {
 
   return (
     <div className="settings-section">
-      <h2 className="settings-title">
+      <SettingsTitle>
         Active Sessions
         {isMobile ? null : <InfoTip content={SESSIONS_TIP} />}
-      </h2>
+      </SettingsTitle>
 
       <div className="settings-block">
         <h3>Current session</h3>
@@ -62,6 +63,7 @@ export function SettingsSessions({ location }: { location: IpLocation }) {
             isCurrent
             userAgent={navigator.userAgent}
             sessionId={currentId ?? current?.id ?? ''}
+            lastActivity={current?.lastActivity}
             location={{ country: location.country || 'Unknown', city: location.city || 'Unknown' }}
           />
         </div>

@@ -4,6 +4,7 @@ import { isMobile } from '../core/device';
 import { resetStore } from '../core/store/resetStore';
 import { useAppDispatch, useAppSelector } from '../core/store/store';
 import { Modal } from '../kit/Modal';
+import { Sheet } from '../kit/Sheet';
 import { Spinner } from '../kit/Spinner';
 import { describeDevice, type DeviceIcon } from './sessionDevice';
 import { browserTimeZone, formatActivityTime } from './sessionTime';
@@ -37,8 +38,10 @@ export function SettingsSessionsItem({ sessionId, userAgent, lastActivity, locat
   const profile = useAppSelector((state) => state.user.data);
   const [isEnding, setIsEnding] = useState(false);
   const [isConfirmOpen, setIsConfirmOpen] = useState(false);
+  const [isSheetOpen, setIsSheetOpen] = useState(false);
   const device = describeDevice(userAgent);
-  const activity = isCurrent ? null : formatActivityTime(lastActivity, profile?.timezone ?? browserTimeZone(), profile?.timeFormat);
+  const lastSeen = formatActivityTime(lastActivity, profile?.timezone ?? browserTimeZone(), profile?.timeFormat);
+  const activity = isCurrent ? null : lastSeen;
 
   const end = async () => {
     if (isCurrent) {
@@ -54,7 +57,13 @@ export function SettingsSessionsItem({ sessionId, userAgent, lastActivity, locat
   };
 
   return (
-    <div className="sessions-row" role="row" aria-label={`${device.name}, ${device.application}`}>
+    <div
+      className="sessions-row"
+      role="row"
+      aria-label={`${device.name}, ${device.application}`}
+      // On phones a row opens its details, with the button that ends it.
+      onClick={isMobile && !isSheetOpen ? () => setIsSheetOpen(true) : undefined}
+    >
       <span role="cell" className="sessions-device">
         <DeviceGlyph icon={device.icon} />
         <span>
@@ -87,7 +96,72 @@ export function SettingsSessionsItem({ sessionId, userAgent, lastActivity, locat
         )}
       </span>
       {isConfirmOpen ? <EndCurrentSession sessionId={sessionId} onClose={() => setIsConfirmOpen(false)} /> : null}
+      {isSheetOpen ? (
+        <SessionSheet
+          rows={[
+            ['Device', device.name],
+            ['Application', device.application],
+            ['Location', `${location.country}, ${location.city}`],
+            ['Last login', lastSeen ? `${lastSeen.date} ${lastSeen.time}` : 'Unknown'],
+          ]}
+          sessionId={sessionId}
+          isCurrent={Boolean(isCurrent)}
+          onEnd={onEnd}
+          onClose={() => setIsSheetOpen(false)}
+        />
+      ) : null}
     </div>
+  );
+}
+
+interface SessionSheetProps {
+  rows: [string, string][];
+  sessionId: string;
+  isCurrent: boolean;
+  onEnd?: () => Promise<void>;
+  onClose: () => void;
+}
+
+/** A session's details on phones; the current session ends here without a confirmation. */
+function SessionSheet({ rows, sessionId, isCurrent, onEnd, onClose }: SessionSheetProps) {
+  const dispatch = useAppDispatch();
+  const [logout] = userApi.useLogoutMutation();
+  const [isEnding, setIsEnding] = useState(false);
+  const end = async () => {
+    setIsEnding(true);
+    try {
+      if (isCurrent) {
+        if (sessionId) await logout([sessionId]);
+        dispatch(resetStore());
+        return;
+      }
+      await onEnd?.();
+      onClose();
+    } finally {
+      setIsEnding(false);
+    }
+  };
+  return (
+    <Sheet
+      title="Active session"
+      description="If you are not sure that you made this login, we recommend ending the session immediately for security reasons."
+      onClose={onClose}
+    >
+      <dl className="session-details">
+        {rows.map(([term, value]) => (
+          <div key={term} className="session-detail">
+            <dt>{term}</dt>
+            <dd>{value}</dd>
+          </div>
+        ))}
+      </dl>
+      <div className="dialog-actions">
+        <button type="button" className="button-danger" onClick={() => void end()} disabled={isEnding}>
+          {isEnding ? <Spinner size={16} /> : null}
+          End session
+        </button>
+      </div>
+    </Sheet>
   );
 }
 

@@ -11,7 +11,8 @@ import { Tooltip } from '../kit/Tooltip';
 import { readLegacyHiddenAliases, removeLegacyHiddenAliases } from './hiddenAliases';
 import './sidebarAliases.css';
 
-const MASK_COLOURS = ['#2a3fd1', '#e5484d', '#12a594', '#f76b15', '#8e44ef', '#30a46c', '#3e63dd', '#d6409f', '#ad7f58', '#0d74ce'];
+/** Ten masks; lists that do not cycle them fall back to the first past the tenth. */
+export const MASK_COLOURS = ['#2a3fd1', '#e5484d', '#12a594', '#f76b15', '#8e44ef', '#30a46c', '#3e63dd', '#d6409f', '#ad7f58', '#0d74ce'];
 
 /** One of ten masks, in turn by position; the highlighted row gets the gradient variant. */
 export function MaskIcon({ position, gradient = false }: { position: number; gradient?: boolean }) {

@@ -5,6 +5,7 @@ import {
   chosenAddressesText,
   endOfChosenDay,
   initialAutoreplyValues,
+  matchesAddressSearch,
   SettingsAutoreplySchema,
   startOfChosenDay,
   toggleAddress,
@@ -92,5 +93,17 @@ describe('autoreply form', () => {
     [[], '0 aliases'],
   ])('names the choice %j "%s"', (chosen, text) => {
     expect(chosenAddressesText(chosen, addresses)).toBe(text);
+  });
+
+  const searchable: Address[] = [...addresses, { id: 'a4', address: 'x1@velmor.test', name: 'Travel Desk', active: true, main: false }];
+  it.each<[string, string[]]>([
+    ['', ['a1', 'a2', 'a3', 'a4']],
+    ['WORK', ['a2']],
+    // only the name holds it, in another case
+    ['desk', ['a4']],
+    ['velmor', ['a1', 'a2', 'a3', 'a4']],
+    ['nobody', []],
+  ])('the "From" search for %j keeps %j', (text, ids) => {
+    expect(searchable.filter((address) => matchesAddressSearch(address, text)).map((address) => address.id)).toEqual(ids);
   });
 });

@@ -79,3 +79,9 @@ export function chosenAddressesText(chosen: readonly string[], addresses: readon
   if (addresses.length > 0 && addresses.every((address) => chosen.includes(address.id))) return `All Aliases (${addresses.length})`;
   return `${chosen.length} aliases`;
 }
+
+/** The "From" search on phones: the address holds the lower-cased text, or the lower-cased name does. */
+export function matchesAddressSearch(address: Address, text: string): boolean {
+  const wanted = text.toLowerCase();
+  return address.address.includes(wanted) || (address.name ?? '').toLowerCase().includes(wanted);
+}

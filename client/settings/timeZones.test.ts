@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { findTimeZoneGroup, formatUtcOffset, generateTimeZoneGroups, groupName, zoneOffsetMinutes } from './timeZones';
+import { findTimeZoneGroup, formatUtcOffset, generateTimeZoneGroups, groupName, supportedTimeZones, zoneOffsetMinutes } from './timeZones';
 
 describe('generateTimeZoneGroups', () => {
   const groups = generateTimeZoneGroups([
@@ -63,5 +63,13 @@ describe('generateTimeZoneGroups', () => {
     [-600, '-10:00'],
   ])('writes the offset %i as %s', (offset, text) => {
     expect(formatUtcOffset(offset)).toBe(text);
+  });
+
+  it.each<[string, string[] | null, string, string[]]>([
+    ['keeps a listed own zone once', ['Europe/Paris', 'Asia/Tokyo'], 'Asia/Tokyo', ['Europe/Paris', 'Asia/Tokyo']],
+    ['adds an own zone the list leaves out', ['Europe/Paris'], 'UTC', ['Europe/Paris', 'UTC']],
+    ['falls back to the own zone without a list', null, 'UTC', ['UTC']],
+  ])('supported zones %s', (_, listed, own, expected) => {
+    expect(supportedTimeZones(listed, own)).toEqual(expected);
   });
 });

@@ -62,9 +62,13 @@ export function formatUtcOffset(offset: number): string {
   return `${sign}${pad(Math.floor(absolute / 60))}:${pad(absolute % 60)}`;
 }
 
-export function supportedTimeZones(): string[] {
-  const intl = Intl as typeof Intl & { supportedValuesOf?: (key: string) => string[] };
-  return intl.supportedValuesOf?.('timeZone') ?? [Intl.DateTimeFormat().resolvedOptions().timeZone];
+/** The browser's zones; its own zone is added when the list leaves it out ("UTC" is not listed). */
+export function supportedTimeZones(
+  listed: readonly string[] | null = (Intl as typeof Intl & { supportedValuesOf?: (key: string) => string[] }).supportedValuesOf?.('timeZone') ?? null,
+  own: string = Intl.DateTimeFormat().resolvedOptions().timeZone,
+): string[] {
+  const zones = [...(listed ?? [])];
+  return zones.includes(own) ? zones : [...zones, own];
 }
 
 export function generateTimeZoneGroups(zones: readonly string[] = supportedTimeZones()): TimeZoneGroup[] {

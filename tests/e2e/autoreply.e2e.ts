@@ -1,20 +1,14 @@
 import { describe, expect, it } from 'vitest';
-import type { Page, Request } from 'playwright-core';
+import type { Request } from 'playwright-core';
 import type { Autoreply } from '../../client/core/records';
-import { api, createAccount, storeSession, type Account } from './support/account';
+import { api, createAccount, type Account } from './support/account';
 import { collectPageErrors, saveScreenshot } from './support/browser';
 import { useServiceAndBrowser } from './support/journey';
+import { signedInPage } from './support/ui';
 import { listAll, mailboxByPath, seedMail } from './support/mail';
 
 const journey = useServiceAndBrowser();
 const SOON = { timeout: 10_000 };
-
-async function signedIn(account: Account): Promise<Page> {
-  const page = await (await journey.browser.newContext()).newPage();
-  await storeSession(page, journey.server.url, account);
-  await page.goto(`${journey.server.url}/app/mailbox/inbox`);
-  return page;
-}
 
 async function autoreplyOf(account: Account): Promise<Autoreply> {
   return (await api<Autoreply>(journey.server.url, 'GET', '/autoreplies', { token: account.accessToken })).data;
@@ -24,7 +18,7 @@ describe('automatic replies', () => {
   it('sets up a reply with a stop date, switches it on, and the sender receives it', async () => {
     const me = await createAccount(journey.server.url);
     const sender = await createAccount(journey.server.url);
-    const page = await signedIn(me);
+    const page = await signedInPage(journey, me);
     const errors = collectPageErrors(page);
     const saves: Request[] = [];
     page.on('request', (request) => {

@@ -4,19 +4,13 @@ import { describe, expect, it } from 'vitest';
 import type { Page, Request } from 'playwright-core';
 import { hashSHA256 } from '../../client/crypto/hash';
 import { decryptSeedPhrase } from '../../client/crypto/phraseKey';
-import { api, createAccount, storeSession, type Account } from './support/account';
+import { api, createAccount, type Account } from './support/account';
 import { collectPageErrors, saveScreenshot } from './support/browser';
 import { useServiceAndBrowser } from './support/journey';
+import { signedInPage } from './support/ui';
 
 const journey = useServiceAndBrowser();
 const SOON = { timeout: 10_000 };
-
-async function signedIn(account: Account): Promise<Page> {
-  const page = await (await journey.browser.newContext()).newPage();
-  await storeSession(page, journey.server.url, account);
-  await page.goto(`${journey.server.url}/app/mailbox/inbox`);
-  return page;
-}
 
 async function openSettings(page: Page) {
   await page.getByRole('button', { name: 'Profile menu' }).click();
@@ -51,7 +45,7 @@ const profilePatches = (page: Page) => {
 describe('account section', () => {
   it('refuses a hyphen in the visible name after half a second and saves letters of any script', async () => {
     const account = await createAccount(journey.server.url);
-    const page = await signedIn(account);
+    const page = await signedInPage(journey, account);
     const errors = collectPageErrors(page);
     const patches = profilePatches(page);
     await openSettings(page);
@@ -78,7 +72,7 @@ describe('account section', () => {
     const account = await createAccount(journey.server.url);
     const other = await signIn(account.username, account.password);
     expect(other.status).toBe(200);
-    const page = await signedIn(account);
+    const page = await signedInPage(journey, account);
     const changes: Request[] = [];
     page.on('request', (request) => {
       if (request.method() === 'POST' && request.url().endsWith('/v1/auth/recovery')) changes.push(request);
@@ -120,7 +114,7 @@ describe('account section', () => {
 
   it('switches the time format and the automatic time zone', async () => {
     const account = await createAccount(journey.server.url);
-    const page = await signedIn(account);
+    const page = await signedInPage(journey, account);
     const patches = profilePatches(page);
     await openSettings(page);
 

@@ -1,5 +1,3 @@
-import { execFileSync } from 'node:child_process';
-import path from 'node:path';
 import { describe, expect, it } from 'vitest';
 import type { Page, Request } from 'playwright-core';
 import { decryptSeedPhrase } from '../../client/crypto/phraseKey';
@@ -8,6 +6,7 @@ import { api, createAccount, type Account } from './support/account';
 import { saveScreenshot } from './support/browser';
 import { useServiceAndBrowser } from './support/journey';
 import { mailboxByPath, openMailPage } from './support/mail';
+import { buyShortAddress, freshShortName, setSubscriptionEnd } from './support/shortAddress';
 
 const journey = useServiceAndBrowser();
 const SOON = { timeout: 15_000 };
@@ -27,11 +26,6 @@ interface Reservation {
   priceId: string;
   successUrl: string;
   cancelUrl: string;
-}
-
-/** A fresh four-character short name that starts with a letter. */
-function freshShortName(): string {
-  return `s${Math.random().toString(36).slice(2, 5).padEnd(3, '0')}`;
 }
 
 async function addressesOf(account: Account): Promise<ApiAddress[]> {
@@ -70,43 +64,9 @@ function recordReservations(page: Page): Request[] {
   return reservations;
 }
 
-/** Owns a short address through the service's own checkout, without the client. */
-async function buyShortAddress(account: Account, username: string): Promise<void> {
-  const phrase = await decryptSeedPhrase(account.encryptedSeedPhrase, account.password);
-  const back = `${journey.server.url}/app/mailbox/inbox/`;
-  const reserved = await api<{ url: string }>(journey.server.url, 'POST', '/products/short-aliases/reserve', {
-    token: account.accessToken,
-    body: {
-      name: `Short ${username}`,
-      username,
-      publicKey: (await generateWallet(phrase, 77)).publicKey,
-      derivePath: 77,
-      priceId: 'short-address-1y',
-      successUrl: back,
-      cancelUrl: back,
-    },
-  });
-  expect(reserved.status).toBe(200);
-  const paid = await fetch(`${reserved.data.url}/pay`, { method: 'POST', redirect: 'manual' });
-  expect(paid.status).toBe(303);
-}
-
 /** Waits until the start-up loader has left the page. */
 async function loaded(page: Page): Promise<void> {
   await page.getByTestId('app-loader').waitFor({ state: 'detached', ...SOON });
-}
-
-/** Moves a subscription's end to noon of the day `days` calendar days from today (local time). */
-function setSubscriptionEnd(username: string, days: number): void {
-  expect(username).toMatch(/^[a-z0-9]+$/);
-  const now = new Date();
-  const ended = Math.floor(new Date(now.getFullYear(), now.getMonth(), now.getDate() + days, 12).getTime() / 1000);
-  execFileSync('sqlite3', [
-    '-cmd',
-    '.timeout 5000',
-    path.join(journey.server.dataDir, 'velmor.sqlite3'),
-    `UPDATE addresses SET subscription_ended = ${ended} WHERE local_part = '${username}';`,
-  ]);
 }
 
 describe('short addresses', () => {
@@ -114,7 +74,7 @@ describe('short addresses', () => {
     const account = await createAccount(journey.server.url);
     const rival = await createAccount(journey.server.url);
     const taken = freshShortName();
-    await buyShortAddress(rival, taken);
+    await buyShortAddress(journey, rival, taken);
     const inbox = await mailboxByPath(journey.server.url, account, 'INBOX');
     const { page, errors, close } = await openMailPage(journey, account, '/app/mailbox/inbox');
     const reservations = recordReservations(page);
@@ -222,11 +182,11 @@ describe('short addresses', () => {
   it('announces an expiring and a lapsed short address; "Don’t show me again" keeps the lapsed one away', async () => {
     const account = await createAccount(journey.server.url);
     const username = freshShortName();
-    await buyShortAddress(account, username);
+    await buyShortAddress(journey, account, username);
     const address = `${username}@velmor.test`;
     const panel = (page: Page) => page.getByRole('status', { name: new RegExp(`^${username}@velmor\\.test address`) });
 
-    setSubscriptionEnd(username, 7);
+    setSubscriptionEnd(journey, username, 7);
     const { page, close } = await openMailPage(journey, account, '/app/mailbox/inbox');
     const expiring = panel(page);
     await expiring.waitFor(SOON);
@@ -237,7 +197,7 @@ describe('short addresses', () => {
     await expiring.getByRole('button', { name: 'Close' }).click();
     await expect.poll(() => expiring.count(), SOON).toBe(0);
 
-    setSubscriptionEnd(username, -3);
+    setSubscriptionEnd(journey, username, -3);
     await page.reload();
     const lapsed = panel(page);
     await lapsed.waitFor(SOON);

@@ -2,7 +2,7 @@ import { useState, type ReactNode } from 'react';
 import { sortMailboxes } from '../../core/mailboxes';
 import { useAppSelector } from '../../core/store/store';
 import { Sheet } from '../../kit/Sheet';
-import { MaskIcon } from '../../settings/SidebarAliases';
+import { MASK_COLOURS, MaskIcon } from '../../settings/SidebarAliases';
 import { CheckIcon, ClipIcon, LockIcon, MailboxIcon, MailIcon, ReadIcon, StarIcon } from '../icons';
 import { SEARCH_EMAIL_OPTIONS, type SearchEmailOption, type SearchFilterValues } from './mobileSearchFilters';
 import './searchMobile.css';
@@ -104,7 +104,7 @@ export function SearchFilters({ filters, onChange }: { filters: SearchFilterValu
             </Choice>
             {aliases.map((alias, position) => (
               <Choice key={alias.id} isChosen={alias.address === filters.aliases} onChoose={() => choose({ aliases: alias.address })}>
-                <MaskIcon position={position} />
+                <MaskIcon position={position < MASK_COLOURS.length ? position : 0} />
                 <span className="search-choice-name">{alias.address}</span>
               </Choice>
             ))}

@@ -1,4 +1,5 @@
 import { DEFAULT_EMAIL_DOMAIN } from '../../core/config';
+import { isMobile } from '../../core/device';
 import { useAppDispatch, useAppSelector } from '../../core/store/store';
 import { uiSlice, type ModalEntry } from '../../core/store/uiSlice';
 import { Modal } from '../../kit/Modal';
@@ -10,7 +11,7 @@ import './shortAddress.css';
 
 const text = (value: unknown) => (typeof value === 'string' ? value : '');
 
-/** The result of a short-address checkout: success, or failure with a retry. */
+/** The result of a short-address checkout: success, or failure with a retry; a sheet on phones. */
 export function ModalShortAddress() {
   const dispatch = useAppDispatch();
   const entry = useAppSelector((state) => state.ui.modals.shortAddress);
@@ -36,13 +37,18 @@ function ShortAddressSuccess({ address, period, onClose }: { address: string; pe
       <CheckIcon size={56} className="short-address-picture" />
       <p className="short-address-text">
         Congratulations! The short alias <strong>{address}</strong>
-        <br /> is successfully claimed for {period}.
+        {isMobile ? ' ' : <br />} is successfully claimed for {period}.
       </p>
       <div className="dialog-actions short-address-actions">
         <button type="button" onClick={onClose}>
           <InboxIcon size={18} />
           Let’s go to the Inbox
         </button>
+        {isMobile ? (
+          <button type="button" className="button-ghost" onClick={onClose}>
+            Close
+          </button>
+        ) : null}
       </div>
     </Modal>
   );
@@ -55,9 +61,8 @@ function ShortAddressFailure({ cancelObjectString, onClose }: { cancelObjectStri
       <MailIcon size={56} className="short-address-picture" />
       <p className="short-address-text">
         We couldn’t complete the purchase
-        <br />
-        of {username ? <strong>{username + DEFAULT_EMAIL_DOMAIN}</strong> : null}.
-        <br />
+        {isMobile ? ' ' : <br />}
+        of {username ? <strong>{username + DEFAULT_EMAIL_DOMAIN}</strong> : null}.{isMobile ? ' ' : <br />}
         Please check your payment method or try again.
       </p>
       <div className="dialog-actions short-address-actions">

@@ -1,16 +1,14 @@
 import { useEffect } from 'react';
 import { useRouteError } from 'react-router';
 import { Logo } from '../kit/Logo';
+import { AppLoaderBrand } from './layout/AppLoader';
 import './routeFallbacks.css';
 
 /** Shown while the code of a page is fetched on the first load; looks like the start-up loader. */
 export function PageLoading() {
   return (
     <div className="app-loader" data-testid="page-loading">
-      <div className="app-loader-brand">
-        <Logo size={142} />
-        <span className="app-loader-wordmark">Velmor Mail</span>
-      </div>
+      <AppLoaderBrand />
     </div>
   );
 }

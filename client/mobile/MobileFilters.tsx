@@ -47,7 +47,7 @@ export function MobileFilters({ onClose }: { onClose: () => void }) {
                 type="button"
                 role="menuitemradio"
                 aria-checked={isCurrent}
-                className="mobile-filter-item"
+                className="sheet-item mobile-filter-item"
                 onClick={() => {
                   dispatch(messageSlice.actions.setFilter(option.label));
                   onClose();

@@ -16,17 +16,17 @@ export function MobileMenuAccount({ onSettings, onClose }: { onSettings: (sectio
   return (
     <ul className="mobile-menu-list" aria-label="Account">
       <li className="mobile-menu-row">
-        <button type="button" className="mobile-menu-item" onClick={() => onSettings('security')}>
+        <button type="button" className="sheet-item mobile-menu-item" onClick={() => onSettings('security')}>
           <span className="mobile-menu-name">Security</span>
         </button>
       </li>
       <li className="mobile-menu-row">
-        <button type="button" className="mobile-menu-item" onClick={() => onSettings()}>
+        <button type="button" className="sheet-item mobile-menu-item" onClick={() => onSettings()}>
           <span className="mobile-menu-name">Settings</span>
         </button>
       </li>
       <li className="mobile-menu-row">
-        <button type="button" className="mobile-menu-item" onClick={() => void signOut()}>
+        <button type="button" className="sheet-item mobile-menu-item" onClick={() => void signOut()}>
           <span className="mobile-menu-name">Logout</span>
         </button>
       </li>

@@ -21,7 +21,7 @@ export function MobileMenuAliases({ onClose }: { onClose: () => void }) {
       <li className="mobile-menu-row">
         <button
           type="button"
-          className="mobile-menu-item"
+          className="sheet-item mobile-menu-item"
           aria-pressed={!selected}
           onClick={() => choose(() => dispatch(aliasSlice.actions.setSelected(null)))}
         >
@@ -33,7 +33,7 @@ export function MobileMenuAliases({ onClose }: { onClose: () => void }) {
         <li key={alias.id} className="mobile-menu-row">
           <button
             type="button"
-            className="mobile-menu-item"
+            className="sheet-item mobile-menu-item"
             aria-pressed={selected?.id === alias.id}
             onClick={() => choose(() => dispatch(aliasSlice.actions.setSelected(alias)))}
           >
@@ -46,7 +46,7 @@ export function MobileMenuAliases({ onClose }: { onClose: () => void }) {
       <li className="mobile-menu-row">
         <button
           type="button"
-          className="mobile-menu-item"
+          className="sheet-item mobile-menu-item"
           onClick={() => choose(() => dispatch(uiSlice.actions.createAddress({ defaultStep: 'type' })))}
         >
           <PlusIcon size={22} />

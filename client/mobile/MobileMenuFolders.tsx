@@ -33,7 +33,7 @@ export function MobileMenuFolders({ onClose, onCreate, onActions }: MobileMenuFo
           <li key={mailbox.id} className="mobile-menu-row">
             <button
               type="button"
-              className="mobile-menu-item"
+              className="sheet-item mobile-menu-item"
               aria-current={isSelected ? 'page' : undefined}
               onClick={() => {
                 choose(mailbox);
@@ -55,7 +55,7 @@ export function MobileMenuFolders({ onClose, onCreate, onActions }: MobileMenuFo
         );
       })}
       <li className="mobile-menu-row">
-        <button type="button" className="mobile-menu-item" onClick={onCreate}>
+        <button type="button" className="sheet-item mobile-menu-item" onClick={onCreate}>
           <PlusIcon size={22} />
           <span className="mobile-menu-name">Create new folder</span>
         </button>
@@ -86,7 +86,7 @@ export function MobileFolderActions({ folder, onDone, closeMenu, reopenMenu }: M
         <li className="mobile-menu-row">
           <button
             type="button"
-            className="mobile-menu-item"
+            className="sheet-item mobile-menu-item"
             onClick={() => {
               onDone();
               closeMenu();
@@ -99,7 +99,7 @@ export function MobileFolderActions({ folder, onDone, closeMenu, reopenMenu }: M
         <li className="mobile-menu-row">
           <button
             type="button"
-            className="mobile-menu-item"
+            className="sheet-item mobile-menu-item"
             onClick={() => {
               closeMenu();
               setIsDeleting(true);

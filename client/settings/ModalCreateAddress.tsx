@@ -62,23 +62,30 @@ export function ModalCreateAddress() {
   return isMobile ? <SheetCreateAddress /> : <CreateAddressDialog />;
 }
 
-function CreateAddressDialog() {
+/**
+ * The create form of either layout: its values, the heading of its step and closing (which closes all
+ * dialogs). The desktop dialog validates as typed and opens at the step its opener asked for; the phone
+ * sheet validates on submit and always starts at the password.
+ */
+function useCreateAddressForm(layout: 'desktop' | 'phone') {
   const dispatch = useAppDispatch();
   const password = useAppSelector((state) => state.user.password);
   const entry = useAppSelector((state) => state.ui.modals.createAddress);
   const form = useForm<CreateAddressValues>({
     resolver: yupResolver(AddressCreateSchema) as never,
-    mode: 'all',
-    defaultValues: initialCreateAddressValues(password, entry.defaultStep),
+    ...(layout === 'desktop' ? { mode: 'all' } : { mode: 'onSubmit', reValidateMode: 'onSubmit' }),
+    defaultValues: initialCreateAddressValues(password, layout === 'desktop' ? entry.defaultStep : undefined),
   });
   const step = form.watch('step');
-  const heading = STEP_HEADINGS[step] ?? STEP_HEADINGS.alias!;
-
-  // Every way of closing closes all dialogs.
   const close = () => {
     entry.onCancel?.();
     dispatch(uiSlice.actions.clean());
   };
+  return { form, step, heading: STEP_HEADINGS[step] ?? STEP_HEADINGS.alias!, close, entry };
+}
+
+function CreateAddressDialog() {
+  const { form, heading, close, entry } = useCreateAddressForm('desktop');
 
   return (
     <Modal title={heading.title} description={heading.description} width={480} onClose={close} className="create-address">
@@ -89,22 +96,7 @@ function CreateAddressDialog() {
 
 /** On phones: two steps, password then alias, checked only when submitted. */
 function SheetCreateAddress() {
-  const dispatch = useAppDispatch();
-  const password = useAppSelector((state) => state.user.password);
-  const entry = useAppSelector((state) => state.ui.modals.createAddress);
-  const form = useForm<CreateAddressValues>({
-    resolver: yupResolver(AddressCreateSchema) as never,
-    mode: 'onSubmit',
-    reValidateMode: 'onSubmit',
-    defaultValues: initialCreateAddressValues(password),
-  });
-  const step = form.watch('step');
-  const heading = STEP_HEADINGS[step] ?? STEP_HEADINGS.alias!;
-
-  const close = () => {
-    entry.onCancel?.();
-    dispatch(uiSlice.actions.clean());
-  };
+  const { form, step, heading, close } = useCreateAddressForm('phone');
 
   return (
     <Sheet title={heading.title} hideTitle onClose={close} className="create-address">

@@ -43,13 +43,20 @@ export function AppLoader() {
   if (hidden) return null;
   return (
     <div className="app-loader" data-testid="app-loader">
-      <div className="app-loader-brand">
-        <Logo size={142} />
-        <span className="app-loader-wordmark">Velmor Mail</span>
-      </div>
+      <AppLoaderBrand />
       <div className="app-loader-track">
         <div className="app-loader-bar" style={{ width: `${progress}%` }} />
       </div>
+    </div>
+  );
+}
+
+/** The logo and word mark of the start-up loader. */
+export function AppLoaderBrand() {
+  return (
+    <div className="app-loader-brand">
+      <Logo size={142} />
+      <span className="app-loader-wordmark">Velmor Mail</span>
     </div>
   );
 }

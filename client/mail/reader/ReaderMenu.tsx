@@ -76,7 +76,7 @@ function ReaderMenuMobile({ message, actions }: { message: Message; actions: Men
       </div>
       {isSheetOpen ? (
         <Sheet title="Choose action" onClose={close}>
-          <ul className="reader-sheet-list">
+          <ul className="reader-sheet-list sheet-list">
             <li>
               <button type="button" onClick={run(actions.trash)}>
                 {actions.inTrash ? 'Delete forever' : 'Trash'}

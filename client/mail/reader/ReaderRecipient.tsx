@@ -68,7 +68,7 @@ function ReaderRecipientActions({
     void action();
   };
   const menu = (
-    <ul className="reader-menu-list" role="menu">
+    <ul className={isMobile ? 'reader-menu-list sheet-list' : 'reader-menu-list'} role="menu">
       <li>
         <button type="button" role="menuitem" onClick={run(actions.trash)}>
           {inTrash ? 'Delete forever' : 'Trash'}

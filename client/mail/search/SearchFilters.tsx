@@ -23,7 +23,7 @@ type SheetName = 'folders' | 'emails' | 'aliases';
 function Choice({ isChosen, onChoose, children }: { isChosen: boolean; onChoose: () => void; children: ReactNode }) {
   return (
     <li>
-      <button type="button" className="search-choice" aria-pressed={isChosen} onClick={onChoose}>
+      <button type="button" className="sheet-item search-choice" aria-pressed={isChosen} onClick={onChoose}>
         {children}
         {isChosen ? <CheckIcon size={18} className="search-choice-check" /> : null}
       </button>

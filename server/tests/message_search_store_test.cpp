@@ -48,7 +48,9 @@ class MessageSearchStoreTest : public ::testing::Test {
     message.thread = subject;
     message.subject = subject;
     message.idate = idate;
-    return store.deliver({{{account, path, message, subject + "\nsender@example.org"}}}, idate).front();
+    Delivery delivery;
+    delivery.copies.push_back({account, path, message, subject + "\nsender@example.org"});
+    return store.deliver(delivery, idate).front();
   }
 
   TempDir dir_;

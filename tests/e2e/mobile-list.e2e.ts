@@ -40,6 +40,8 @@ const row = (page: Page, subject: string) => page.locator('ul[aria-label="Messag
 
 /** A horizontal drag across a row with real touch events, from near the edge it moves away from. */
 async function swipe(cdp: CDPSession, target: Locator, dx: number) {
+  // a row still sliding back would take the touch on the wrong element
+  await target.locator('.message-row-mobile').evaluate((row) => Promise.all(row.getAnimations().map((animation) => animation.finished)));
   const box = await target.boundingBox();
   if (!box) throw new Error('row is not shown');
   const y = Math.round(box.y + box.height / 2);

@@ -123,7 +123,15 @@ describe('code fetched on demand', () => {
     await saveScreenshot(page, 'client-page-load-failed');
 
     await page.unrouteAll();
-    await page.getByRole('button', { name: 'Reload' }).last().click();
+    // The page and the global dialogs both failed: their prompts stack, and only the top one takes the click.
+    await expect
+      .poll(async () => {
+        for (const reload of await page.getByRole('button', { name: 'Reload' }).all()) {
+          if (await reload.click({ timeout: 1000 }).then(() => true, () => false)) return true;
+        }
+        return false;
+      }, SOON)
+      .toBe(true);
     await page.getByRole('link', { name: 'Inbox' }).waitFor(SOON);
     await expect.poll(() => prompt.count()).toBe(0);
     await page.close();

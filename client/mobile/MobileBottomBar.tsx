@@ -21,7 +21,7 @@ export function MobileBottomBar() {
   const deletesForever = path === DEFAULT_MAILBOXES_PATH.TRASH || path === DEFAULT_MAILBOXES_PATH.DRAFTS;
 
   return (
-    <div className="mobile-bottom-bar" role="toolbar" aria-label="Selected messages">
+    <div className="bottom-bar" role="toolbar" aria-label="Selected messages">
       <button type="button" className="mobile-bar-button" onClick={() => void dispatch(markSeen(selection, !allRead))}>
         {allRead ? <MailIcon size={22} /> : <ReadIcon size={22} />}
         {allRead ? 'Unread' : 'Read'}

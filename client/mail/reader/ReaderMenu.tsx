@@ -106,7 +106,7 @@ function ReaderMenuMobile({ message, actions }: { message: Message; actions: Men
         </Sheet>
       ) : null}
       {actions.hasSelection ? (
-        <div className="reader-selection-bar" role="toolbar" aria-label="Selected messages">
+        <div className="bottom-bar reader-selection-bar" role="toolbar" aria-label="Selected messages">
           <button type="button" onClick={actions.toggleRead}>
             {actions.isRead ? 'Unread' : 'Read'}
           </button>

@@ -72,6 +72,8 @@ function useEditorFocus(editor: IJodit) {
   editor.events.on('focus', () => {
     if (!isUntouchedBody(editor.editor.textContent ?? '')) return;
     setTimeout(() => {
+      // The composer may have closed (sent or cancelled) in the meantime.
+      if (editor.isDestructed) return;
       const first = editor.editor.querySelector('div')?.firstChild;
       if (first) editor.s.setCursorBefore(first);
     });

@@ -285,6 +285,57 @@ describe('the message list on a phone', () => {
     expect(errors).toEqual([]);
     await context.close();
   });
+
+  it('narrows every page of a filtered search, scrolled to or loaded past a page without matches', async () => {
+    const url = journey.server.url;
+    const [sender, reader] = await Promise.all([createAccount(url), createAccount(url)]);
+    // more than the service's page of 50, so the oldest come on a second page
+    const withAttachment = (index: number) => index % 4 === 0;
+    await seedMail(url, sender, reader, 56, { subject: (index) => `Batch ${index}`, withAttachment });
+    const inbox = await mailboxByPath(url, reader, 'INBOX');
+    const listed = await listAll(url, reader, inbox.id);
+    // only the oldest message is starred: the first page has no starred one
+    const oldest = listed[listed.length - 1];
+    const star = { batch: [{ mailbox: inbox.id, uid: oldest.id }], flagged: true };
+    expect((await api(url, 'PATCH', '/mailboxes/messages', { token: reader.accessToken, body: star })).status).toBe(200);
+    const withAttachments = Array.from({ length: 56 }, (_, index) => index).filter(withAttachment).map((index) => `Batch ${index}`);
+
+    const { page, requests, errors, context } = await openTouchPage(reader, `/app/mailbox/${inbox.id}`);
+    await expect.poll(async () => (await rowSubjects(page)).length, SOON).toBe(50);
+    const field = page.getByRole('searchbox', { name: 'Search' });
+    await page.evaluate(() => window.scrollBy(0, 400));
+    await expect.poll(() => page.locator('.search-mobile-inner').evaluate((element) => element.getBoundingClientRect().height), SOON).toBeGreaterThan(30);
+    await field.tap();
+    await field.fill('Batch');
+    const filters = page.getByRole('group', { name: 'Search filters' });
+    const emailSheet = page.getByRole('dialog', { name: 'Search email:' });
+    await filters.getByRole('button', { name: 'Emails' }).click();
+    await emailSheet.getByRole('button', { name: 'With attachment' }).click();
+    await page.getByRole('button', { name: 'Search', exact: true }).click();
+    const onlyAttachments = (subjects: string[]) => subjects.length > 0 && subjects.every((subject) => withAttachments.includes(subject));
+    await expect.poll(async () => onlyAttachments(await rowSubjects(page)), SOON).toBe(true);
+
+    // scroll to the end, page by page
+    const sentinel = page.getByTestId('page-sentinel');
+    await expect
+      .poll(async () => {
+        await sentinel.scrollIntoViewIfNeeded({ timeout: 1_000 }).catch(() => undefined);
+        return sentinel.count();
+      }, SOON)
+      .toBe(0);
+    expect((await rowSubjects(page)).sort()).toEqual([...withAttachments].sort());
+    // the further pages repeat the search
+    expect(requests.some((request) => request.query.startsWith('?cursor=') && request.query.includes('search=Batch'))).toBe(true);
+
+    // the starred message is on the second page only: that page loads by itself
+    await filters.getByRole('button', { name: 'Emails: With attachment' }).click();
+    await emailSheet.getByRole('button', { name: 'Starred' }).click();
+    await expect.poll(() => rowSubjects(page), SOON).toEqual([oldest.subject]);
+    expect(await sentinel.count()).toBe(0);
+    expect(await page.getByText('Nothing found').count()).toBe(0);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
 });
 
 describe('the message list on a tablet', () => {

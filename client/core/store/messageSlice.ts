@@ -1,4 +1,5 @@
 import { createSlice, type PayloadAction } from '@reduxjs/toolkit';
+import { applySearchFilters, type SearchFilterValues } from '../../mail/search/mobileSearchFilters';
 import type { Message, MessageListAnswer } from '../records';
 
 export interface SelectedMessage {
@@ -22,6 +23,8 @@ export interface MessageState {
   filter: string;
   /** The search text the list data answers ("" for the mailbox's ordinary list); paging repeats it. */
   listSearch: string;
+  /** The phone search's filters: its folder gives the further pages, the rest narrows every page. */
+  listFilters: SearchFilterValues | null;
 }
 
 export type MessageKey = { id: number; mailbox: string };
@@ -38,6 +41,7 @@ const initialState: MessageState = {
   isLoaded: false,
   filter: 'all',
   listSearch: '',
+  listFilters: null,
 };
 
 const sameMessage = (a: MessageKey, b: MessageKey) => a.id === b.id && a.mailbox === b.mailbox;
@@ -73,11 +77,14 @@ export const messageSlice = createSlice({
     setData(state, action: PayloadAction<MessageListAnswer>) {
       state.data = action.payload;
       state.listSearch = '';
+      state.listFilters = null;
     },
-    /** A search answer shown as the list; its further pages repeat the search. */
-    setSearchData(state, action: PayloadAction<{ data: MessageListAnswer; search: string }>) {
-      state.data = action.payload.data;
-      state.listSearch = action.payload.search;
+    /** A search answer shown as the list, narrowed by the filters if given; its further pages repeat both. */
+    setSearchData(state, action: PayloadAction<{ data: MessageListAnswer; search: string; filters?: SearchFilterValues }>) {
+      const { data, search, filters } = action.payload;
+      state.data = filters ? { ...data, results: applySearchFilters(data.results ?? [], filters) } : data;
+      state.listSearch = search;
+      state.listFilters = filters ?? null;
     },
     /**
      * The next page, appended unless the list was replaced since the page was asked for (its cursor
@@ -87,7 +94,8 @@ export const messageSlice = createSlice({
       const { cursor, page } = action.payload;
       if (state.data.nextCursor !== cursor) return;
       const known = new Set((state.data.results ?? []).map(keyOf));
-      const fresh = (page.results ?? []).filter((message) => !known.has(keyOf(message)));
+      const results = state.listFilters ? applySearchFilters(page.results ?? [], state.listFilters) : (page.results ?? []);
+      const fresh = results.filter((message) => !known.has(keyOf(message)));
       state.data = { ...page, results: [...(state.data.results ?? []), ...fresh] };
     },
     setSeen(state, action: PayloadAction<{ messages: MessageKey[]; seen: boolean }>) {

@@ -178,6 +178,30 @@ describe('message list state', () => {
     expect(store.getState().message.listSearch).toBe('');
   });
 
+  it('narrows a filtered search answer and every page appended to it, until the list is replaced', () => {
+    const store = createAppStore();
+    const { setData, setSearchData, appendPage } = messageSlice.actions;
+    const starred = (id: number) => ({ ...message(id, 'in'), flagged: true });
+    const ids = () => store.getState().message.data.results.map((entry) => entry.id);
+    const filters = { folders: 'in', emails: 'star', aliases: 'all' } as const;
+    store.dispatch(setSearchData({ data: { total: 8, results: [starred(8), message(7, 'in')], nextCursor: 'c1' }, search: 'q', filters }));
+    expect(ids()).toEqual([8]);
+    store.dispatch(appendPage({ cursor: 'c1', page: { total: 8, results: [message(6, 'in'), starred(5)], nextCursor: 'c2' } }));
+    expect(ids()).toEqual([8, 5]);
+    // a page with no match moves the cursor on all the same
+    store.dispatch(appendPage({ cursor: 'c2', page: { total: 8, results: [message(4, 'in')], nextCursor: 'c3' } }));
+    expect(store.getState().message.data.nextCursor).toBe('c3');
+
+    // an unfiltered search and the ordinary list take their pages whole
+    store.dispatch(setSearchData({ data: { total: 2, results: [message(2, 'in')], nextCursor: 'd1' }, search: 'q' }));
+    store.dispatch(appendPage({ cursor: 'd1', page: { total: 2, results: [message(1, 'in')] } }));
+    expect(ids()).toEqual([2, 1]);
+    store.dispatch(setSearchData({ data: { total: 1, results: [], nextCursor: 'e1' }, search: 'q', filters }));
+    store.dispatch(setData({ total: 1, results: [], nextCursor: 'e2' }));
+    store.dispatch(appendPage({ cursor: 'e2', page: { total: 1, results: [message(3, 'in')] } }));
+    expect(ids()).toEqual([3]);
+  });
+
   it('keeps direction and the active row on clean', () => {
     const store = createAppStore();
     const { setDitection, setActive, setFilter, setIsLoaded, clean } = messageSlice.actions;

@@ -123,9 +123,10 @@ function Skeleton() {
 function PageSentinel({ cursor }: { cursor: string }) {
   const dispatch = useAppDispatch();
   // A search on phones may list another folder than the selected one: its pages come from there.
+  const searchedMailbox = useAppSelector((state) => state.message.listFilters?.folders);
   const listedMailbox = useAppSelector((state) => state.message.data.results?.[0]?.mailbox);
   const selectedMailbox = useAppSelector((state) => state.mailbox.selected?.id);
-  const mailbox = listedMailbox ?? selectedMailbox;
+  const mailbox = searchedMailbox ?? listedMailbox ?? selectedMailbox;
   const listSearch = useAppSelector((state) => state.message.listSearch);
   const item = useRef<HTMLLIElement>(null);
   const loading = useRef<string | null>(null);
@@ -165,6 +166,7 @@ export function MessageList() {
   const search = useAppSelector((state) => state.message.search);
   const isFocused = useAppSelector((state) => state.message.isFocused);
   const filter = useAppSelector((state) => state.message.filter);
+  const hasListFilters = useAppSelector((state) => state.message.listFilters !== null);
   const selected = useAppSelector((state) => state.message.selected);
   const mailboxPath = useAppSelector((state) => state.mailbox.selected?.path);
   const profile = useAppSelector((state) => state.user.data);
@@ -189,7 +191,9 @@ export function MessageList() {
     [dispatch, onOpen],
   );
 
-  if (rows.length === 0) return <EmptyState variant={emptyVariant({ search, isFocused, filter, mailboxPath })} />;
+  // Pages the search filters left empty do not settle the answer while more pages are to come.
+  const isPagingFiltered = hasListFilters && Boolean(data.nextCursor);
+  if (rows.length === 0 && !isPagingFiltered) return <EmptyState variant={emptyVariant({ search, isFocused, filter, mailboxPath })} />;
   if (isValidating) return <Skeleton />;
   return (
     <ul className="message-list" aria-label="Messages">

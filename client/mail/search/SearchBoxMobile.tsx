@@ -5,7 +5,7 @@ import { useAppDispatch, useAppSelector } from '../../core/store/store';
 import { CloseIcon, SearchIcon } from '../icons';
 import { SearchFilters } from './SearchFilters';
 import { ID_INPUT_SEARCH_MESSAGES } from './searchConstants';
-import { applySearchFilters, type SearchFilterValues } from './mobileSearchFilters';
+import type { SearchFilterValues } from './mobileSearchFilters';
 import { addSearchHistory } from './searchHistory';
 import './searchMobile.css';
 
@@ -13,7 +13,7 @@ const defaultFilters = (folders: string): SearchFilterValues => ({ folders, emai
 
 /**
  * The search on phones: typing only stores the text; "Search" or Enter asks the service for the chosen
- * folder and narrows the answer by the filters, which then stands as the list.
+ * folder; the answer, narrowed by the filters (its further pages too), then stands as the list.
  */
 export function SearchBoxMobile({ isShown }: { isShown: boolean }) {
   const dispatch = useAppDispatch();
@@ -38,9 +38,7 @@ export function SearchBoxMobile({ isShown }: { isShown: boolean }) {
     const data = 'data' in answer ? answer.data : undefined;
     if (data?.success) {
       setResultsMode(true);
-      dispatch(
-        messageSlice.actions.setSearchData({ data: { ...data, results: applySearchFilters(data.results ?? [], searchFilters) }, search: searchText }),
-      );
+      dispatch(messageSlice.actions.setSearchData({ data, search: searchText, filters: searchFilters }));
     }
     // A failed search leaves the list as it was.
     dispatch(messageSlice.actions.setIsValidating(false));

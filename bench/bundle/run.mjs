@@ -1,7 +1,7 @@
 // Client bundle size: every script and style sheet of a release build, raw and gzip-compressed, and
 // what each signed-out page actually loads in Debian's Chromium from the real server, with a check
-// that the editor, the lightbox and the archive code are not among it (nor in a signed-in mailbox's
-// first load).
+// that the editor, the lightbox, the archive code and the captcha widget are not among it (nor in a
+// signed-in mailbox's first load).
 //   node bench/bundle/run.mjs [--dist DIR | --out DIR] [--server PATH] [--json]
 // Without --dist the client is built (into --out, kept, else a scratch directory), recording which
 // modules each chunk holds; with --dist the lazy parts are recognised by marker strings instead.
@@ -33,6 +33,7 @@ const LAZY_PARTS = [
   { name: 'editor', modules: /node_modules\/(jodit|jodit-react)\//, marker: /jodit-wysiwyg/ },
   { name: 'lightbox', modules: /node_modules\/yet-another-react-lightbox\//, marker: /yarl__/ },
   { name: 'archive', modules: /node_modules\/@zip\.js\//, marker: /Zip64 is not supported|File format is not recognized/ },
+  { name: 'captcha', modules: /node_modules\/@hcaptcha\//, marker: /js\.hcaptcha\.com/ },
 ];
 
 /** The package (or "client") a module id belongs to. */

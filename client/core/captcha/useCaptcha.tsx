@@ -1,7 +1,11 @@
 // Invisible captcha for sign-up, sending and alias creation. An empty site key switches it off:
-// nothing is rendered and the token is "".
-import HCaptcha from '@hcaptcha/react-hcaptcha';
-import { useCallback, useRef, type ReactNode } from 'react';
+// nothing is rendered or fetched and the token is "".
+import type HCaptcha from '@hcaptcha/react-hcaptcha';
+import { Component, lazy, Suspense, useCallback, useRef, type ReactNode } from 'react';
+import { LoadFailed } from '../RouteFallbacks';
+
+// The widget's code, the provider's package with it, is fetched once a screen with a site key mounts it.
+const Widget = lazy(() => import('@hcaptcha/react-hcaptcha'));
 
 export interface Captcha {
   /** The widget's mount point; render it once inside the screen that asks for tokens. */
@@ -13,24 +17,75 @@ export interface Captcha {
 // Failures of the widget's script: nothing can run until the screen is opened again.
 const LOAD_ERRORS = new Set(['script-error', 'script-load-error-other']);
 
+/** Settles once the widget is mounted, or fails when its code could not be fetched. */
+interface MountWait {
+  promise: Promise<HCaptcha>;
+  resolve(widget: HCaptcha): void;
+  reject(error: Error): void;
+}
+
+function mountWait(): MountWait {
+  let resolve!: MountWait['resolve'];
+  let reject!: MountWait['reject'];
+  const promise = new Promise<HCaptcha>((onResolve, onReject) => {
+    resolve = onResolve;
+    reject = onReject;
+  });
+  // A failure nobody waits for is shown by the boundary, not reported again as unhandled.
+  promise.catch(() => {});
+  return { promise, resolve, reject };
+}
+
+/** Shows the reload prompt over the page when the widget's code could not be fetched. */
+class WidgetBoundary extends Component<{ onFailure: (error: Error) => void; children: ReactNode }, { failed: boolean }> {
+  state = { failed: false };
+
+  static getDerivedStateFromError() {
+    return { failed: true };
+  }
+
+  componentDidCatch(error: unknown) {
+    console.error(error);
+    this.props.onFailure(new Error(`Captcha failed: ${error instanceof Error ? error.message : String(error)}`));
+  }
+
+  render() {
+    return this.state.failed ? <LoadFailed overlay /> : this.props.children;
+  }
+}
+
 export function useCaptcha(siteKey: string): Captcha {
-  const widget = useRef<HCaptcha>(null);
-  const loadError = useRef<string | null>(null);
+  const widget = useRef<HCaptcha | null>(null);
+  const mounted = useRef<MountWait | null>(null);
+  const failure = useRef<Error | null>(null);
   const rejectPending = useRef<((error: Error) => void) | null>(null);
   const hasToken = useRef(false);
 
+  const waitForMount = () => (mounted.current ??= mountWait());
+
+  const setWidget = useCallback((instance: HCaptcha | null) => {
+    widget.current = instance;
+    if (instance) waitForMount().resolve(instance);
+  }, []);
+
+  const fail = useCallback((error: Error) => {
+    failure.current = error;
+    waitForMount().reject(error);
+  }, []);
+
   const onError = useCallback((event: string) => {
-    if (LOAD_ERRORS.has(event)) loadError.current = event;
+    const error = new Error(`Captcha failed: ${event}`);
+    if (LOAD_ERRORS.has(event)) failure.current = error;
     // The widget does not settle a pending run when its script fails: do it here.
-    rejectPending.current?.(new Error(`Captcha failed: ${event}`));
+    rejectPending.current?.(error);
     rejectPending.current = null;
   }, []);
 
   const execute = useCallback(async (): Promise<string> => {
     if (!siteKey) return '';
-    const current = widget.current;
-    if (loadError.current) throw new Error(`Captcha failed: ${loadError.current}`);
-    if (!current) throw new Error('Captcha is not mounted');
+    if (failure.current) throw failure.current;
+    // Until its code has arrived the widget is not mounted yet.
+    const current = widget.current ?? (await waitForMount().promise);
     // A token is good for one request only.
     if (hasToken.current) current.resetCaptcha();
     return new Promise<string>((resolve, reject) => {
@@ -48,7 +103,11 @@ export function useCaptcha(siteKey: string): Captcha {
   }, [siteKey]);
 
   const element = siteKey ? (
-    <HCaptcha ref={widget} sitekey={siteKey} size="invisible" sentry={false} onError={onError} />
+    <WidgetBoundary onFailure={fail}>
+      <Suspense fallback={null}>
+        <Widget ref={setWidget} sitekey={siteKey} size="invisible" sentry={false} onError={onError} />
+      </Suspense>
+    </WidgetBoundary>
   ) : null;
   return { element, execute };
 }

@@ -103,6 +103,7 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, Access access)
 }
 
 SqliteDatabase::~SqliteDatabase() {
+  for (const auto& [name, tokenizer] : tokenizers_) tokenizer.methods->xDelete(tokenizer.instance);
   for (const auto& [sql, statement] : statements_) sqlite3_finalize(statement);
   sqlite3_close(db_);
 }
@@ -132,6 +133,38 @@ void SqliteDatabase::execute(const std::string& sql) {
 std::int64_t SqliteDatabase::last_insert_id() const { return sqlite3_last_insert_rowid(db_); }
 
 int SqliteDatabase::changes() const { return sqlite3_changes(db_); }
+
+SqliteDatabase::Tokenizer& SqliteDatabase::find_tokenizer(const std::string& name) {
+  if (const auto found = tokenizers_.find(name); found != tokenizers_.end()) return found->second;
+  // The full-text engine hands out its interface through a pointer-typed query parameter.
+  fts5_api* api = nullptr;
+  sqlite3_stmt* query = nullptr;
+  check(db_, sqlite3_prepare_v2(db_, "SELECT fts5(?1)", -1, &query, nullptr), "prepare");
+  sqlite3_bind_pointer(query, 1, static_cast<void*>(&api), "fts5_api_ptr", nullptr);
+  sqlite3_step(query);
+  sqlite3_finalize(query);
+  if (api == nullptr) throw StorageError("tokenize: no full-text engine");
+
+  Tokenizer tokenizer{std::make_unique<fts5_tokenizer>(), nullptr};
+  void* context = nullptr;
+  check(db_, api->xFindTokenizer(api, name.c_str(), &context, tokenizer.methods.get()), "find tokenizer");
+  check(db_, tokenizer.methods->xCreate(context, nullptr, 0, &tokenizer.instance), "create tokenizer");
+  return tokenizers_.emplace(name, std::move(tokenizer)).first->second;
+}
+
+void SqliteDatabase::tokenize(const std::string& tokenizer, std::string_view text,
+                              const std::function<void(std::string_view token)>& each) {
+  auto& found = find_tokenizer(tokenizer);
+  const auto emit = [](void* target, int, const char* token, int size, int, int) {
+    (*static_cast<const std::function<void(std::string_view)>*>(target))(
+        std::string_view(token, static_cast<std::size_t>(size)));
+    return SQLITE_OK;
+  };
+  check(db_,
+        found.methods->xTokenize(found.instance, const_cast<std::function<void(std::string_view)>*>(&each),
+                                 FTS5_TOKENIZE_DOCUMENT, text.data(), static_cast<int>(text.size()), emit),
+        "tokenize");
+}
 
 SqliteTransaction::SqliteTransaction(SqliteDatabase& db) : db_(db) { db_.execute("BEGIN IMMEDIATE"); }
 

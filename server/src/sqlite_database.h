@@ -6,13 +6,17 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct Fts5Tokenizer;
+struct fts5_tokenizer;
 
 namespace velmor::server {
 
@@ -85,9 +89,21 @@ class SqliteDatabase {
   std::int64_t last_insert_id() const;
   int changes() const;
 
+  // Calls `each` with every token that the full-text tokenizer `tokenizer` (built in, without
+  // arguments) makes of the text when it indexes it, in order.
+  void tokenize(const std::string& tokenizer, std::string_view text,
+                const std::function<void(std::string_view token)>& each);
+
  private:
+  struct Tokenizer {
+    std::unique_ptr<fts5_tokenizer> methods;
+    Fts5Tokenizer* instance = nullptr;
+  };
+  Tokenizer& find_tokenizer(const std::string& name);
+
   sqlite3* db_ = nullptr;
   std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
+  std::map<std::string, Tokenizer, std::less<>> tokenizers_;
 };
 
 // BEGIN IMMEDIATE on construction; rolled back on destruction unless committed.

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "sqlite_search_index.h"
 #include "sqlite_store.h"
 
 namespace velmor::server {
@@ -52,47 +53,10 @@ StoredMessage read_message(const SqliteStatement& row) {
   return message;
 }
 
-// A message's entry in message_search has the rowid (mailbox << 32) + uid, as the schema's triggers
-// compute it: one mailbox's entries form one rowid range, so a search reads no other mailbox's postings.
-constexpr int kUidBits = 32;
-constexpr Uid kMaxUid = (Uid{1} << kUidBits) - 1;
-constexpr MailboxId kMaxMailbox = (MailboxId{1} << (63 - kUidBits)) - 1;
-
-std::int64_t search_key(MailboxId mailbox, Uid uid) { return (mailbox << kUidBits) + uid; }
-
-// Trigrams need three characters; shorter texts are scanned for.
-bool uses_trigrams(const std::string& search) {
-  return std::count_if(search.begin(), search.end(), [](char c) { return (c & 0xC0) != 0x80; }) >= 3;
-}
-
-// The search text as one FTS5 string: quotes doubled, so no character is query syntax.
-std::string search_argument(const std::string& search) {
-  if (!uses_trigrams(search)) return search;
-  std::string quoted = "\"";
-  for (const char c : search) {
-    quoted += c;
-    if (c == '"') quoted += '"';
-  }
-  return quoted + "\"";
-}
-
 bool owns_mailbox(SqliteDatabase& db, AccountId account_id, MailboxId id) {
   auto row = db.prepare("SELECT 1 FROM mailboxes WHERE id = ? AND account_id = ?");
   row.bind_all(id, account_id);
   return row.step();
-}
-
-// The uids of the mailbox's messages whose indexed text holds the search, ascending.
-std::vector<Uid> matching_uids(SqliteDatabase& db, MailboxId mailbox, const std::string& search) {
-  auto rows = db.prepare(uses_trigrams(search)
-                             ? "SELECT rowid FROM message_search WHERE message_search MATCH ?3 "
-                               "AND rowid BETWEEN ?1 AND ?2 ORDER BY rowid"
-                             : "SELECT rowid FROM message_search WHERE rowid BETWEEN ?1 AND ?2 "
-                               "AND instr(lower(content), lower(?3)) > 0 ORDER BY rowid");
-  rows.bind_all(search_key(mailbox, 0), search_key(mailbox, kMaxUid), search_argument(search));
-  std::vector<Uid> uids;
-  while (rows.step()) uids.push_back(rows.integer(0) - search_key(mailbox, 0));
-  return uids;
 }
 
 // The uids of one page of the matches (given ascending), newest first. Many matches are met soon by
@@ -314,7 +278,7 @@ Uid SqliteStore::take_uid(MailboxId mailbox) {
   const auto uid = row.integer(0);
   row.run();
   // Both go into the message's search key.
-  if (uid > kMaxUid || mailbox > kMaxMailbox) throw StorageError("take_uid: the mailbox has no uid left");
+  if (uid > kMaxIndexedUid || mailbox > kMaxIndexedMailbox) throw StorageError("take_uid: the mailbox has no uid left");
   return uid;
 }
 

@@ -147,6 +147,48 @@ TEST_F(MessageSearchStoreTest, DeliveriesMovesAndDeletesKeepTheIndexInStep) {
   EXPECT_EQ(search(store, carol, carol_inbox, "report"), std::vector<std::string>{});
 }
 
+TEST_F(MessageSearchStoreTest, RareTrigramsFindWhatTheWholeTextFinds) {
+  // Enough messages sharing a sender and a word that their trigrams count as common, beside a few
+  // whose rare trigrams select candidates that are then checked against the whole text.
+  SqliteStore store(dir_.path());
+  const auto alice = create_account(store, "alice");
+  const auto inbox = store.find_mailbox_by_path(alice, "INBOX")->id;
+  constexpr int kCommon = 150;
+  for (int i = 0; i < kCommon; ++i) deliver(store, alice, "INBOX", "note " + std::to_string(i), i);
+  const std::vector<std::string> rare{"Café ÉTÉ à Paris", "her42 and 42@home", "mail to her42@home",
+                                      "Quote \"this\" now", "aaa once",  "🎉 party at noon"};
+  for (std::size_t i = 0; i < rare.size(); ++i) {
+    deliver(store, alice, "INBOX", rare[i], kCommon + static_cast<std::int64_t>(i));
+  }
+
+  const struct {
+    std::string search;
+    std::vector<std::string> found;
+  } cases[] = {
+      {"été", {"Café ÉTÉ à Paris"}},
+      {"CAFÉ été", {"Café ÉTÉ à Paris"}},
+      {"r42@", {"mail to her42@home"}},  // "r42" and "42@" apart do not make "r42@"
+      {"R42@HOME", {"mail to her42@home"}},
+      {"\"this\"", {"Quote \"this\" now"}},
+      {"aaaa", {}},
+      {"🎉 PA", {"🎉 party at noon"}},
+      {"noon\nsender@", {"🎉 party at noon"}},  // across the subject and the address
+      {"zzz", {}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.search);
+    EXPECT_EQ(search(store, alice, inbox, test.search), test.found);
+  }
+
+  // Texts whose every trigram is common: the whole index phrase.
+  for (const std::string common : {"sender@example", "NOTE "}) {
+    SCOPED_TRACE(common);
+    const auto page = store.list_messages(alice, {inbox, common, std::nullopt, 50});
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->total, common == "NOTE " ? kCommon : kCommon + static_cast<std::int64_t>(rare.size()));
+  }
+}
+
 TEST_F(MessageSearchStoreTest, MailboxWithoutUidsLeftRefusesMoreMail) {
   SqliteStore store(dir_.path());
   const auto alice = create_account(store, "alice");

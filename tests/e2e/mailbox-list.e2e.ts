@@ -52,6 +52,25 @@ describe('the message list', () => {
     await close();
   });
 
+  it('loads further pages by itself while the filter leaves the loaded ones empty', async () => {
+    const url = journey.server.url;
+    const [sender, reader] = await Promise.all([createAccount(url), createAccount(url)]);
+    await seedMail(url, sender, reader, 56, { subject: (index) => `Older ${index}` });
+    const inbox = await mailboxByPath(url, reader, 'INBOX');
+    // only the oldest is starred: the first page of 50 has none
+    const oldest = (await listAll(url, reader, inbox.id)).at(-1)!;
+    const star = { batch: [{ mailbox: inbox.id, uid: oldest.id }], flagged: true };
+    expect((await api(url, 'PATCH', '/mailboxes/messages', { token: reader.accessToken, body: star })).status).toBe(200);
+    const { page, errors, close } = await openMailPage(journey, reader, `/app/mailbox/${inbox.id}`);
+
+    await expect.poll(async () => (await rowKeys(page)).length, SOON).toBe(50);
+    await chooseFilter(page, 'Starred');
+    await expect.poll(() => rowSubjects(page), SOON).toEqual([oldest.subject]);
+    expect(await page.getByTestId('page-sentinel').count()).toBe(0);
+    expect(errors).toEqual([]);
+    await close();
+  });
+
   it('filters by read state, stars and attachments', async () => {
     const url = journey.server.url;
     const [sender, reader] = await Promise.all([createAccount(url), createAccount(url)]);

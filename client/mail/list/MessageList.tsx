@@ -166,7 +166,6 @@ export function MessageList() {
   const search = useAppSelector((state) => state.message.search);
   const isFocused = useAppSelector((state) => state.message.isFocused);
   const filter = useAppSelector((state) => state.message.filter);
-  const hasListFilters = useAppSelector((state) => state.message.listFilters !== null);
   const selected = useAppSelector((state) => state.message.selected);
   const mailboxPath = useAppSelector((state) => state.mailbox.selected?.path);
   const profile = useAppSelector((state) => state.user.data);
@@ -191,9 +190,8 @@ export function MessageList() {
     [dispatch, onOpen],
   );
 
-  // Pages the search filters left empty do not settle the answer while more pages are to come.
-  const isPagingFiltered = hasListFilters && Boolean(data.nextCursor);
-  if (rows.length === 0 && !isPagingFiltered) return <EmptyState variant={emptyVariant({ search, isFocused, filter, mailboxPath })} />;
+  // Rows the filters leave out do not settle the list while more pages are to come: the sentinel asks for them.
+  if (rows.length === 0 && !data.nextCursor) return <EmptyState variant={emptyVariant({ search, isFocused, filter, mailboxPath })} />;
   if (isValidating) return <Skeleton />;
   return (
     <ul className="message-list" aria-label="Messages">

@@ -144,6 +144,15 @@ describe('reading a message', () => {
     await page.getByRole('button', { name: 'Oldest first' }).click();
     await expect.poll(async () => (await bodyTexts(page)).join('|'), SOON).toBe('second from ann|reply from bob|first from ann');
     expect(await page.getByRole('button', { name: 'Newest first' }).count()).toBe(1);
+
+    // a thread selection stays in the reader: the browser's back button leaves it behind
+    await page.goto(`${journey.server.url}/app/mailbox/${last.mailbox}`);
+    await page.getByText('Re: Re: Plan').first().click();
+    await expect.poll(() => page.getByRole('checkbox', { name: 'Select message' }).count(), SOON).toBeGreaterThan(0);
+    await page.getByRole('checkbox', { name: 'Select message' }).first().check();
+    await page.goBack();
+    await expect.poll(() => page.getByRole('list', { name: 'Messages' }).count(), SOON).toBe(1);
+    expect(await page.getByRole('button', { name: 'Clear selection' }).count()).toBe(0);
     expect(errors).toEqual([]);
     await page.context().close();
   });

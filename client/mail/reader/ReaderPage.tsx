@@ -5,6 +5,7 @@ import { updateMessage } from '../../core/api/messageCache';
 import { APP_ROUTES, DEFAULT_MAILBOXES_PATH } from '../../core/constants';
 import { isMobile } from '../../core/device';
 import type { Message } from '../../core/records';
+import { messageSlice } from '../../core/store/messageSlice';
 import { useAppDispatch, useAppSelector } from '../../core/store/store';
 import { ReaderAttachments } from '../attachments/ReaderAttachments';
 import { getCurrentIntro } from '../list/messageHelpers';
@@ -69,6 +70,15 @@ export function ReaderPage() {
   useEffect(() => {
     if (shown.isError) navigate(APP_ROUTES.MAILBOX(routeMailbox), { replace: true });
   }, [shown.isError, routeMailbox, navigate]);
+
+  // Thread messages selected here are no selection of the list: leaving by any way (the browser's back
+  // button too) drops them, as "Back" does.
+  useEffect(
+    () => () => {
+      dispatch(messageSlice.actions.setSelected([]));
+    },
+    [dispatch],
+  );
 
   // Opening marks just this message seen, read or not, and refreshes the list behind it.
   const arrivedId = message ? `${message.mailbox}/${message.id}` : null;

@@ -85,6 +85,25 @@ describe('useCaptcha', () => {
     expect(widget.resets).toBe(1);
   });
 
+  it('asks only a mounted widget: a run while it is away waits for it to come back', async () => {
+    let current: Captcha | undefined;
+    function Screen({ isShown }: { isShown: boolean }) {
+      current = useCaptcha('key');
+      return isShown ? <>{current.element}</> : null;
+    }
+    const { rerender } = render(<Screen isShown />);
+    await screen.findByTestId('captcha');
+    rerender(<Screen isShown={false} />);
+    widget.execute = async () => ({ response: 'token', key: 'k' });
+    let answer: string | null = null;
+    const run = current!.execute().then((token) => (answer = token));
+    await act(() => new Promise((resolve) => setTimeout(resolve, 50)));
+    expect(answer).toBeNull();
+    rerender(<Screen isShown />);
+    await run;
+    expect(answer).toBe('token');
+  });
+
   it('rejects when the challenge is refused', async () => {
     const { captcha } = mount('key');
     widget.execute = () => Promise.reject(new Error('challenge-closed'));

@@ -64,6 +64,8 @@ export function useCaptcha(siteKey: string): Captcha {
   const waitForMount = () => (mounted.current ??= mountWait());
 
   const setWidget = useCallback((instance: HCaptcha | null) => {
+    // A widget that goes away (the composer's window moving, say) takes its settled wait along.
+    if (!instance && widget.current) mounted.current = null;
     widget.current = instance;
     if (instance) waitForMount().resolve(instance);
   }, []);

@@ -16,9 +16,11 @@ constexpr std::size_t kSampleEntries = 64;
 constexpr std::size_t kMaxProbes = 32;
 // A trigram estimated to have more postings than this is not read whole.
 constexpr std::size_t kMaxFetched = 4096;
-// At most this many candidates are checked against their text one by one, each costing about as
-// much as a few dozen postings.
+// At most this many candidates are checked against their text one by one.
 constexpr std::size_t kMaxChecked = 512;
+// Checking one candidate costs about as much as reading this many postings: a further trigram is read
+// only while it has fewer postings than that many times the candidates it could rule out.
+constexpr double kPostingsPerCheck = 20;
 
 std::vector<std::string_view> characters(std::string_view text) {
   std::vector<std::string_view> found;
@@ -101,6 +103,7 @@ std::optional<std::vector<std::int64_t>> rare_candidates(SqliteDatabase& db, Mai
   std::optional<std::vector<std::int64_t>> candidates;
   for (auto& estimate : estimates) {
     if (estimate.postings > static_cast<double>(kMaxFetched)) break;
+    if (candidates && estimate.postings > kPostingsPerCheck * static_cast<double>(candidates->size())) break;
     auto keys = estimate.sample.empty() ? postings(db, mailbox, estimate.trigram, kMaxFetched + 1)
                                         : std::move(estimate.sample);
     if (keys.size() > kMaxFetched) break;

@@ -61,7 +61,8 @@ describe('account section', () => {
 
     await field.fill('  Žofie Ødegård 2 ');
     await expect.poll(async () => (await profileOf(account)).name, SOON).toBe('Žofie Ødegård 2');
-    expect(patches).toHaveLength(1);
+    // the browser reports its request in its own time, maybe after the service has answered
+    await expect.poll(() => patches.length, SOON).toBe(1);
     expect(patches[0].postDataJSON()).toMatchObject({ name: 'Žofie Ødegård 2', timeFormat: expect.any(String), timezoneAuto: expect.any(Boolean) });
     expect(await page.getByText('Sorry, only letters and numbers').count()).toBe(0);
     expect(errors).toEqual([]);

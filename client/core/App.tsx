@@ -1,29 +1,12 @@
-import { Component, lazy, Suspense, useState, type ReactNode } from 'react';
+import { lazy, Suspense, useState } from 'react';
 import { Provider as StoreProvider } from 'react-redux';
 import { AppRouter } from './AppRouter';
-import { LoadFailed } from './RouteFallbacks';
+import { LoadFailedBoundary } from './RouteFallbacks';
 import type { AppStore } from './store/store';
 import { useAppSelector } from './store/store';
 import { ToastProvider } from './ToastProvider';
 
 const UiProvider = lazy(async () => ({ default: (await import('./layout/UiProvider')).UiProvider }));
-
-/** Shows the reload prompt over the page when the dialogs' code could not be fetched. */
-class DialogsBoundary extends Component<{ children: ReactNode }, { failed: boolean }> {
-  state = { failed: false };
-
-  static getDerivedStateFromError() {
-    return { failed: true };
-  }
-
-  componentDidCatch(error: unknown) {
-    console.error(error);
-  }
-
-  render() {
-    return this.state.failed ? <LoadFailed overlay /> : this.props.children;
-  }
-}
 
 /**
  * The global dialogs' code is fetched once it can be needed: on entering the signed-in area or when
@@ -40,11 +23,11 @@ function GlobalDialogs() {
   if (wanted && !mounted) setMounted(true);
   if (!mounted) return null;
   return (
-    <DialogsBoundary>
+    <LoadFailedBoundary>
       <Suspense fallback={null}>
         <UiProvider />
       </Suspense>
-    </DialogsBoundary>
+    </LoadFailedBoundary>
   );
 }
 

@@ -1,4 +1,4 @@
-import { useEffect } from 'react';
+import { Component, useEffect, type ReactNode } from 'react';
 import { useRouteError } from 'react-router';
 import { Logo } from '../kit/Logo';
 import { AppLoaderBrand } from './layout/AppLoader';
@@ -28,6 +28,30 @@ export function LoadFailed({ overlay = false }: { overlay?: boolean }) {
       </button>
     </div>
   );
+}
+
+/**
+ * Shows the reload prompt over the page when lazily loaded code below it could not be fetched;
+ * `onFailure` hears of it too.
+ */
+export class LoadFailedBoundary extends Component<
+  { onFailure?: (error: unknown) => void; children: ReactNode },
+  { failed: boolean }
+> {
+  state = { failed: false };
+
+  static getDerivedStateFromError() {
+    return { failed: true };
+  }
+
+  componentDidCatch(error: unknown) {
+    console.error(error);
+    this.props.onFailure?.(error);
+  }
+
+  render() {
+    return this.state.failed ? <LoadFailed overlay /> : this.props.children;
+  }
 }
 
 /** The route table's error element: a page whose code could not be fetched, or that failed to render. */

@@ -124,7 +124,7 @@ std::optional<std::vector<std::int64_t>> rare_candidates(SqliteDatabase& db, Mai
 // Texts of three characters or more are trigram phrases. The index answers a phrase by walking the
 // postings of every trigram in it, and a trigram found in most messages (a common sender domain)
 // costs a walk through the whole mailbox. So when some of the trigrams are rare, the few entries
-// holding all of those are checked against the whole text instead.
+// holding the rarest are checked against the whole text instead.
 std::vector<Uid> matching_uids(SqliteDatabase& db, MailboxId mailbox, const std::string& search) {
   const auto first = search_key(mailbox, 0);
   const auto last = search_key(mailbox, kMaxIndexedUid);

@@ -1,8 +1,8 @@
 // Invisible captcha for sign-up, sending and alias creation. An empty site key switches it off:
 // nothing is rendered or fetched and the token is "".
 import type HCaptcha from '@hcaptcha/react-hcaptcha';
-import { Component, lazy, Suspense, useCallback, useRef, type ReactNode } from 'react';
-import { LoadFailed } from '../RouteFallbacks';
+import { lazy, Suspense, useCallback, useRef, type ReactNode } from 'react';
+import { LoadFailedBoundary } from '../RouteFallbacks';
 
 // The widget's code, the provider's package with it, is fetched once a screen with a site key mounts it.
 const Widget = lazy(() => import('@hcaptcha/react-hcaptcha'));
@@ -36,24 +36,6 @@ function mountWait(): MountWait {
   return { promise, resolve, reject };
 }
 
-/** Shows the reload prompt over the page when the widget's code could not be fetched. */
-class WidgetBoundary extends Component<{ onFailure: (error: Error) => void; children: ReactNode }, { failed: boolean }> {
-  state = { failed: false };
-
-  static getDerivedStateFromError() {
-    return { failed: true };
-  }
-
-  componentDidCatch(error: unknown) {
-    console.error(error);
-    this.props.onFailure(new Error(`Captcha failed: ${error instanceof Error ? error.message : String(error)}`));
-  }
-
-  render() {
-    return this.state.failed ? <LoadFailed overlay /> : this.props.children;
-  }
-}
-
 export function useCaptcha(siteKey: string): Captcha {
   const widget = useRef<HCaptcha | null>(null);
   const mounted = useRef<MountWait | null>(null);
@@ -70,7 +52,9 @@ export function useCaptcha(siteKey: string): Captcha {
     if (instance) waitForMount().resolve(instance);
   }, []);
 
-  const fail = useCallback((error: Error) => {
+  // The widget's code could not be fetched: the boundary shows the reload prompt, runs fail.
+  const fail = useCallback((cause: unknown) => {
+    const error = new Error(`Captcha failed: ${cause instanceof Error ? cause.message : String(cause)}`);
     failure.current = error;
     waitForMount().reject(error);
   }, []);
@@ -105,11 +89,11 @@ export function useCaptcha(siteKey: string): Captcha {
   }, [siteKey]);
 
   const element = siteKey ? (
-    <WidgetBoundary onFailure={fail}>
+    <LoadFailedBoundary onFailure={fail}>
       <Suspense fallback={null}>
         <Widget ref={setWidget} sitekey={siteKey} size="invisible" sentry={false} onError={onError} />
       </Suspense>
-    </WidgetBoundary>
+    </LoadFailedBoundary>
   ) : null;
   return { element, execute };
 }
